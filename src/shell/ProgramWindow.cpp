@@ -1,0 +1,31 @@
+#include "shell/ProgramWindow.h"
+
+#include "shell/Prompter.h"
+
+#include <QEvent>
+
+ProgramWindow* ProgramWindow::lastActive_ = nullptr;
+
+ProgramWindow::ProgramWindow(const char* objectName, const QString& caption, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(caption + QStringLiteral(" - ") + ProgramTitle());
+    setLayoutDirection(Qt::RightToLeft);
+    setFixedSize(ClientWidth, ClientHeight);
+}
+
+ProgramWindow::~ProgramWindow()
+{
+    if (lastActive_ == this)
+        lastActive_ = nullptr;
+}
+
+bool ProgramWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && lastActive_ != this) {
+        lastActive_ = this;
+        formActivate();
+    }
+    return QWidget::event(event);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+// A window of the program: fixed 799 x 600 client area, right to left, with
+// an activation refresh. The refresh runs when the window is shown and when
+// the teacher comes to it from another window of the program; coming back
+// from another application, or from a message box, does not run it.
+class ProgramWindow : public QWidget {
+    Q_OBJECT
+public:
+    ProgramWindow(const char* objectName, const QString& caption, QWidget* parent = nullptr);
+    ~ProgramWindow() override;
+
+    static constexpr int ClientWidth = 799;
+    static constexpr int ClientHeight = 600;
+
+protected:
+    // What the window refreshes when it becomes active.
+    virtual void formActivate() {}
+    bool event(QEvent* event) override;
+
+private:
+    static ProgramWindow* lastActive_;
+};

@@ -1,0 +1,253 @@
+#include "store/MyDefs.h"
+
+#include "store/Sql.h"
+#include "store/StoreError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+// The schema and the seed are compiled into the static core library; its
+// resources must be registered by hand.
+static void RegisterDataResources()
+{
+    Q_INIT_RESOURCE(data);
+}
+
+namespace MyDefs {
+
+QString ActiveUnitName;
+QString BuilderUnitName;
+
+namespace {
+
+const char* const kConnection = "CurrentDatabase";
+
+// Tables and saved queries every window relies on.
+const char* const kRequiredObjects[] = {
+    "Standards", "UnitStandards", "ScaleGrades", "Levels", "Verbs",
+    "GradeLevelGrouped", "SubjectGrouped", "DomainGrouped", "StandardGrouped",
+    "UnitGrouped", "UnitStandardGrouped", "ScaleGrouped", "UnitStand"};
+
+// How long a write waits for another program that holds the file locked.
+const int kBusyTimeoutMs = 3000;
+
+QString ReadResource(const QString& name)
+{
+    RegisterDataResources();
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("تعذر قراءة ملف داخلي: ") + name);
+    return QString::fromUtf8(file.readAll());
+}
+
+sqlite3* HandleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+void ExecScriptOn(const QSqlDatabase& db, const QString& script)
+{
+    sqlite3* handle = HandleOf(db);
+    if (!handle)
+        throw StoreError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
+    char* error = nullptr;
+    if (sqlite3_exec(handle, script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(error ? error : "unknown error");
+        sqlite3_free(error);
+        throw StoreError(QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text);
+    }
+}
+
+QString CannotOpen(const QString& path, const QString& why, const QString& engineText)
+{
+    return QStringLiteral("تعذر فتح قاعدة البيانات:\n") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\n") + why + QStringLiteral("\n(") + engineText + QStringLiteral(")");
+}
+
+quint32 BigEndian(const QByteArray& bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | static_cast<quint8>(bytes.at(at + i));
+    return value;
+}
+
+// Checks the file before the engine touches it, so that nothing is created
+// or changed for a file that is not one of our databases.
+void CheckFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw StoreError(CannotOpen(path, QStringLiteral("الملف غير موجود."),
+                                    QStringLiteral("No such file or directory")));
+    if (info.isDir())
+        throw StoreError(CannotOpen(path, QStringLiteral("المسار مجلد وليس ملف قاعدة بيانات."),
+                                    QStringLiteral("Is a directory")));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(CannotOpen(path, QStringLiteral("لا يمكن قراءة الملف."), file.errorString()));
+    const QByteArray header = file.read(100);
+    const qint64 size = file.size();
+    file.close();
+
+    const QString notADatabase = QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB));
+    if (size == 0)
+        throw StoreError(CannotOpen(path, QStringLiteral("الملف فارغ وليس قاعدة بيانات."), notADatabase));
+    if (header.size() >= 19 &&
+        (header.mid(4, 15) == "Standard Jet DB" || header.mid(4, 15) == "Standard ACE DB"))
+        throw StoreError(CannotOpen(
+            path,
+            QStringLiteral("الملف قاعدة بيانات بصيغة سطح المكتب القديمة (MDB/ACCDB)، "
+                           "وهذا البرنامج يحتاج قاعدة بياناته الخاصة."),
+            notADatabase));
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        throw StoreError(CannotOpen(path, QStringLiteral("الملف ليس قاعدة بيانات."), notADatabase));
+
+    // The header records the size of the database in pages; a shorter file
+    // has lost its end.
+    quint32 pageSize = BigEndian(header, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = BigEndian(header, 28, 4);
+    const bool pagesValid = BigEndian(header, 24, 4) == BigEndian(header, 92, 4);
+    if (pagesValid && pages > 0 && size < qint64(pageSize) * pages)
+        throw StoreError(CannotOpen(path, QStringLiteral("الملف ناقص أو تالف."),
+                                    QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT))));
+}
+
+}  // namespace
+
+QSqlDatabase CurrentDatabase()
+{
+    return QSqlDatabase::database(QLatin1String(kConnection), false);
+}
+
+QString DatabasePathBesideProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath().trimmed()).filePath(QStringLiteral("Data.mdb"));
+}
+
+void OpenCurriculumDatabase()
+{
+    OpenCurriculumDatabaseAt(DatabasePathBesideProgram());
+}
+
+void OpenCurriculumDatabaseAt(const QString& path)
+{
+    CloseCurriculumDatabase();
+    CheckFile(path);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnection));
+    // mode=rw: the engine opens the file as it is and never creates one.
+    db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                       QStringLiteral("?mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    if (!db.open()) {
+        const QString text = db.lastError().databaseText();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+        throw StoreError(CannotOpen(path, QStringLiteral("رفض محرك قاعدة البيانات فتح الملف."), text));
+    }
+
+    QStringList missing;
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"))) {
+            const QString text = query.lastError().databaseText();
+            query = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+            throw StoreError(CannotOpen(path, QStringLiteral("الملف ليس قاعدة بيانات صالحة."), text));
+        }
+        QStringList present;
+        while (query.next())
+            present << query.value(0).toString().toLower();
+        for (const char* name : kRequiredObjects)
+            if (!present.contains(QString::fromLatin1(name).toLower()))
+                missing << QString::fromLatin1(name);
+    }
+    if (!missing.isEmpty()) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+        throw StoreError(CannotOpen(path, QStringLiteral("قاعدة البيانات لا تحتوي على جداول البرنامج."),
+                                    QStringLiteral("missing: ") + missing.join(QStringLiteral(", "))));
+    }
+
+    // Write-ahead logging: a committed change survives the process being
+    // killed, and a reader never blocks a writer. Failures here (a read-only
+    // file) are left for the first write to report.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+void CloseCurriculumDatabase()
+{
+    {
+        QSqlDatabase db = CurrentDatabase();
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(QLatin1String(kConnection)))
+        QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+}
+
+void CreateCurriculumDatabase(const QString& path, bool withSeed)
+{
+    {
+        // NewOnly: an existing file, a teacher's work, is never replaced.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw StoreError(QStringLiteral("تعذر إنشاء قاعدة البيانات:\n") + QDir::toNativeSeparators(path) +
+                             QStringLiteral("\n(") + file.errorString() + QStringLiteral(")"));
+    }
+    const QString connection = QStringLiteral("CreateCurriculumDatabase");
+    try {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw StoreError(QStringLiteral("تعذر إنشاء قاعدة البيانات:\n") + db.lastError().text());
+        ExecScriptOn(db, ReadResource(QStringLiteral(":/data/schema.sql")));
+        if (withSeed)
+            ExecScriptOn(db, ReadResource(QStringLiteral(":/data/seed.sql")));
+        db.close();
+    } catch (...) {
+        QSqlDatabase::removeDatabase(connection);
+        QFile::remove(path);
+        throw;
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+void ExecScript(const QString& script)
+{
+    ExecScriptOn(CurrentDatabase(), script);
+}
+
+qint64 StandardIdOf(const QString& text)
+{
+    const QVariant id = Sql::Scalar(QStringLiteral("SELECT MIN(ID) FROM Standards WHERE Standard = ?"), {text});
+    return id.isNull() ? 0 : id.toLongLong();
+}
+
+QString StandardNameOf(qint64 id)
+{
+    const QVariant text = Sql::Scalar(QStringLiteral("SELECT Standard FROM Standards WHERE ID = ?"), {id});
+    return text.isNull() ? QString(QLatin1String("")) : text.toString();
+}
+
+}  // namespace MyDefs

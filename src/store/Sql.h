@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// Runs SQL on the curriculum database with every typed text bound as a
+// parameter, so a quote in a text is ordinary data. Each function throws
+// StoreError with the engine's text when the statement fails. A statement
+// outside a transaction is committed when it returns.
+namespace Sql {
+
+// Runs a statement and returns its result, positioned before the first row.
+QSqlQuery Run(const QString& text, const QVariantList& values = {});
+
+// Runs a statement that returns no rows.
+void Exec(const QString& text, const QVariantList& values = {});
+
+// The value of the first column of the first row, or a null QVariant.
+QVariant Scalar(const QString& text, const QVariantList& values = {});
+
+// True when the statement yields at least one row.
+bool HasRow(const QString& text, const QVariantList& values = {});
+
+// A field of the current row as text; a null field reads as the empty text.
+QString Text(const QSqlQuery& query, const char* field);
+
+// Runs several statements in one transaction: all are committed, or none.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();  // rolls back unless committed
+    void Commit();
+
+private:
+    bool open_ = true;
+};
+
+}  // namespace Sql

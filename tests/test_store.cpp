@@ -1,0 +1,235 @@
+// The curriculum store: opening Data.mdb, the saved queries, the identifier
+// lookups and the starter contents.
+#include "store/MyDefs.h"
+#include "store/Sql.h"
+#include "store/StoreError.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QStringList Column(const QList<QStringList>& rows, int i = 0)
+{
+    QStringList out;
+    for (const QStringList& row : rows)
+        out << row.at(i);
+    return out;
+}
+
+// Two grade levels, a standard with benchmarks, and one with none.
+const char* const kCatalogue = R"(
+INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
+ ('G2', 'Math', 'Numbers', 'S1', NULL),
+ ('G2', 'Math', 'Numbers', 'S1', 'b1'),
+ ('G2', 'Math', 'Numbers', 'S1', 'b2'),
+ ('G1', 'Math', 'Shapes', 'S2', NULL),
+ ('G1', 'Science', 'Life', 'S3', NULL),
+ ('G1', 'Science', 'Life', 'S3', 'b3');
+)";
+
+}  // namespace
+
+TEST(Store, ViewsYieldOneRowPerDistinctValue)
+{
+    TestDatabase db;
+    db.Exec(kCatalogue);
+    db.Exec(R"(INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES
+        ('U1', 2, 'b1'), ('U1', 2, 'b2'), ('U2', 6, 'b3'), ('U1', 6, 'b3');
+        INSERT INTO ScaleGrades VALUES ('Three', 'a', '3'), ('Three', 'b', '2'), ('Five', 'a', '5');)");
+
+    EXPECT_EQ(Column(db.Rows("SELECT GradeLevel FROM GradeLevelGrouped")), QStringList({"G1", "G2"}));
+    EXPECT_EQ(Column(db.Rows("SELECT Subject FROM SubjectGrouped WHERE GradeLevel = ?", {"G1"})),
+              QStringList({"Math", "Science"}));
+    EXPECT_EQ(Column(db.Rows("SELECT Domain FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?", {"G2", "Math"})),
+              QStringList({"Numbers"}));
+    EXPECT_EQ(Column(db.Rows("SELECT Standard FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?",
+                             {"G2", "Math", "Numbers"})),
+              QStringList({"S1"}));
+    EXPECT_EQ(Column(db.Rows("SELECT UnitName FROM UnitGrouped")), QStringList({"U1", "U2"}));
+    EXPECT_EQ(db.Rows("SELECT UnitName, Standard FROM UnitStandardGrouped WHERE UnitName = ?", {"U1"}),
+              QList<QStringList>({{"U1", "2"}, {"U1", "6"}}));
+    EXPECT_EQ(Column(db.Rows("SELECT ScaleName FROM ScaleGrouped")), QStringList({"Five", "Three"}));
+}
+
+TEST(Store, UnitStandKeepsGroupsTogetherInPlacementOrder)
+{
+    TestDatabase db;
+    db.Exec(kCatalogue);
+    // Rows of S1 and S3 interleaved, one row whose standard is not in the
+    // catalogue, and another unit's row.
+    db.Exec(R"(INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES
+        ('U', 6, 'b3', 'x'), ('U', 2, 'b1', NULL), ('U', 6, 'mine', 'y'), ('U', 2, 'b2', 'z'),
+        ('U', 0, 'orphan', NULL), ('V', 2, 'other', NULL);)");
+    EXPECT_EQ(db.Rows("SELECT * FROM UnitStand WHERE UnitName = ?", {"U"}),
+              QList<QStringList>({{"U", "Science", "Life", "S3", "b3", "x"},
+                                  {"U", "Science", "Life", "S3", "mine", "y"},
+                                  {"U", "Math", "Numbers", "S1", "b1", "<null>"},
+                                  {"U", "Math", "Numbers", "S1", "b2", "z"}}));
+}
+
+TEST(Store, StandardIdentifiers)
+{
+    TestDatabase db;
+    db.Exec(kCatalogue);
+    db.Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G', 'S', 'D', 'it''s ours');");
+
+    // The lowest identifier carrying the text, every time, and back again.
+    EXPECT_EQ(MyDefs::StandardIdOf("S1"), 1);
+    EXPECT_EQ(MyDefs::StandardIdOf("S1"), 1);
+    EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf("S3")), "S3");
+    EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf("it's ours")), "it's ours");
+    // Nothing found: 0 and the empty text.
+    EXPECT_EQ(MyDefs::StandardIdOf(""), 0);
+    EXPECT_EQ(MyDefs::StandardIdOf("nope"), 0);
+    EXPECT_EQ(MyDefs::StandardNameOf(0), "");
+    EXPECT_EQ(MyDefs::StandardNameOf(-5), "");
+    // The empty text is a text like any other.
+    db.Exec("INSERT INTO Standards (Standard) VALUES ('');");
+    EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf("")), "");
+    EXPECT_GT(MyDefs::StandardIdOf(""), 0);
+}
+
+TEST(Store, IdentifiersBeyondSixteenBits)
+{
+    TestDatabase db;
+    db.Exec("INSERT INTO Standards (ID, Standard) VALUES (40000, 'far'), (5000000000, 'farther');"
+            "INSERT INTO Standards (Standard) VALUES ('next');");
+    EXPECT_EQ(MyDefs::StandardIdOf("far"), 40000);
+    EXPECT_EQ(MyDefs::StandardIdOf("farther"), 5000000000LL);
+    EXPECT_EQ(MyDefs::StandardIdOf("next"), 5000000001LL);
+    EXPECT_EQ(MyDefs::StandardNameOf(5000000000LL), "farther");
+}
+
+TEST(Store, IdentifiersAreNeverReused)
+{
+    TestDatabase db;
+    db.Exec("INSERT INTO Standards (Standard) VALUES ('a'), ('b'); DELETE FROM Standards WHERE Standard = 'b';"
+            "INSERT INTO Standards (Standard) VALUES ('c');");
+    EXPECT_EQ(MyDefs::StandardIdOf("a"), 1);
+    EXPECT_EQ(MyDefs::StandardIdOf("c"), 3);
+}
+
+TEST(Store, QuotesAreOrdinaryData)
+{
+    TestDatabase db;
+    const QString text = "O'Brien's \"x\" '); DROP TABLE Standards; --";
+    Sql::Exec("INSERT INTO Standards (Standard, BenchMarks) VALUES (?, ?)", {text, text});
+    EXPECT_TRUE(Sql::HasRow("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?", {text, text}));
+    EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf(text)), text);
+}
+
+TEST(Store, FailuresAreReportedWithTheEngineText)
+{
+    TestDatabase db;
+    try {
+        Sql::Run("SELECT * FROM NoSuchTable");
+        FAIL() << "no error";
+    } catch (const StoreError& error) {
+        EXPECT_TRUE(error.text().contains("no such table")) << error.text().toStdString();
+    }
+}
+
+TEST(Store, SeedIsWhole)
+{
+    TestDatabase db(true);
+    EXPECT_EQ(db.Count("Levels"), 6);
+    EXPECT_EQ(db.Count("Verbs"), 87);
+    // Every verb's level is a level, and no verb stands under two levels.
+    EXPECT_TRUE(db.Rows("SELECT ArabicName FROM Verbs WHERE ArabicLevel NOT IN (SELECT ArabicLevel FROM Levels)")
+                    .isEmpty());
+    EXPECT_TRUE(db.Rows("SELECT ArabicName FROM Verbs GROUP BY ArabicName HAVING COUNT(DISTINCT ArabicLevel) > 1")
+                    .isEmpty());
+    // Every starter standard has its own row and benchmarks.
+    EXPECT_EQ(db.Rows("SELECT Standard FROM Standards WHERE BenchMarks IS NULL").size(), 12);
+    EXPECT_TRUE(db.Rows("SELECT Standard FROM Standards GROUP BY Standard "
+                        "HAVING SUM(BenchMarks IS NULL) <> 1 OR SUM(BenchMarks IS NOT NULL) < 3")
+                    .isEmpty());
+    EXPECT_EQ(db.Rows("SELECT ScaleName FROM ScaleGrouped").size(), 3);
+}
+
+// Opening a file that is not our database: a clear message, and the file
+// is neither created nor changed.
+TEST(Store, OpenRefusesBadFiles)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;  // empty name for "missing"
+        const char* expected;
+    };
+    QByteArray jet(2048, '\0');
+    jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+    QByteArray ace(2048, '\0');
+    ace.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard ACE DB", 19));
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 7919 + 13) % 251));
+    const QString goodPath = dir.filePath("good.mdb");
+    MyDefs::CreateCurriculumDatabase(goodPath, true);
+    QFile good(goodPath);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray truncated = good.read(3000);
+    good.close();
+    QByteArray plainSqlite;
+    {
+        // A database of some other program: valid, but without our tables.
+        TestDatabase other;
+        other.Exec("DROP VIEW UnitStand;");
+        MyDefs::CloseCurriculumDatabase();
+        QFile f(other.Path());
+        f.open(QIODevice::ReadOnly);
+        plainSqlite = f.readAll();
+    }
+
+    const Case cases[] = {
+        {"missing.mdb", QByteArray(), "No such file"},
+        {"empty.mdb", QByteArray(""), "not a database"},
+        {"garbage.mdb", garbage, "not a database"},
+        {"jet.mdb", jet, "MDB/ACCDB"},
+        {"ace.accdb", ace, "MDB/ACCDB"},
+        {"truncated.mdb", truncated, "malformed"},
+        {"foreign.mdb", plainSqlite, "UnitStand"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.name);
+        const bool missing = c.bytes.isNull();
+        if (!missing) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        try {
+            MyDefs::OpenCurriculumDatabaseAt(path);
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const StoreError& error) {
+            EXPECT_TRUE(error.text().contains(c.expected)) << c.name << ": " << error.text().toStdString();
+        }
+        EXPECT_FALSE(MyDefs::CurrentDatabase().isOpen()) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), before) << c.name;
+        if (!missing) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.bytes) << c.name;
+        }
+    }
+    // A folder named Data.mdb.
+    QDir(dir.path()).mkdir("Data.mdb");
+    EXPECT_THROW(MyDefs::OpenCurriculumDatabaseAt(dir.filePath("Data.mdb")), StoreError);
+}
+
+TEST(Store, CreateNeverReplacesAFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Data.mdb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a teacher's work");
+    f.close();
+    EXPECT_THROW(MyDefs::CreateCurriculumDatabase(path), StoreError);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a teacher's work"));
+}
