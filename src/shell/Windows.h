@@ -22,7 +22,10 @@ Window* Show()
         window->setAttribute(Qt::WA_DeleteOnClose);
         slot = window;
     }
-    slot->show();
+    if (slot->isMinimized())
+        slot->showNormal();
+    else
+        slot->show();
     slot->raise();
     slot->activateWindow();
     return static_cast<Window*>(slot.data());
