@@ -1,0 +1,350 @@
+// The unit report text, its Windows-1256 encoding, and the export of the
+// main menu's "انشاء الاداة" to the export file.
+#include "shell/HotSpot.h"
+#include "shell/MainScreen.h"
+#include "shell/UnitReport.h"
+#include "store/MyDefs.h"
+#include "store/StoreError.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+const QString kExported = QStringLiteral("تصدير الي ملف اكسل");
+const QString kNoUnit = QStringLiteral("لابد من تحديد الوحدة المطلوب انشاء اداة القياس لها");
+
+std::string Std(const QString& text)
+{
+    return text.toStdString();
+}
+
+std::string Hex(const QByteArray& bytes)
+{
+    return bytes.toHex(' ').toStdString();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+UnitStandRow Row(std::optional<QString> subject, std::optional<QString> domain, std::optional<QString> standard,
+                 std::optional<QString> benchMark, std::optional<QString> scale = std::nullopt)
+{
+    return {subject, domain, standard, benchMark, scale};
+}
+
+const std::nullopt_t N = std::nullopt;
+
+// The review form is the export form without the tab and the scale.
+QString ReviewOf(QString exportText)
+{
+    return exportText.remove(QRegularExpression(QStringLiteral("\t[^\r]*")));
+}
+
+}  // namespace
+
+TEST(UnitReportText, RowSequencesInBothForms)
+{
+    struct Case {
+        const char* name;
+        QVector<UnitStandRow> rows;
+        QString exported;  // lines separated by "|", each ended by CR LF
+    };
+    const QVector<Case> cases = {
+        {"one standard, two benchmarks",
+         {Row("A", "D", "S", "b1", "x"), Row("A", "D", "S", "b2", "y")},
+         "A:|D:|S.|1-b1.\tx|2-b2.\ty|"},
+        {"a second standard is numbered from 1 again",
+         {Row("A", "D", "S", "b1", "x"), Row("A", "D", "S", "b2", "x"), Row("A", "D", "T", "c1", "y"),
+          Row("A", "D", "T", "c2", "y")},
+         "A:|D:|S.|1-b1.\tx|2-b2.\tx|T.|1-c1.\ty|2-c2.\ty|"},
+        {"a new subject with the same domain, then the same standard text",
+         {Row("A", "D", "S", "b1", "x"), Row("B", "D", "T", "c1", "y"), Row("C", "D", "T", "c2", "z")},
+         "A:|D:|S.|1-b1.\tx|B:|T.|1-c1.\ty|C:|2-c2.\tz|"},
+        {"missing values write nothing and are not remembered",
+         {Row(N, N, N, N, N), Row("A", "D", "S", "b1", "x"), Row(N, N, N, "b2", N), Row("A", "D", "S", "b3", N),
+          Row(N, "E", N, N, "y")},
+         "-.\t|A:|D:|S.|1-b1.\tx|2-b2.\t|3-b3.\t|E:|4-.\ty|"},
+        {"benchmarks before any standard heading carry no number",
+         {Row("", "", "", "b1", "x"), Row("A", "D", "", "b2", "y"), Row("A", "D", "S", "b3", "z")},
+         "-b1.\tx|A:|D:|-b2.\ty|S.|1-b3.\tz|"},
+        {"interleaved rows repeat their headings",
+         {Row("A", "D", "S", "b1", "x"), Row("A", "D", "T", "c1", "y"), Row("A", "D", "S", "b2", "z"),
+          Row("B", "E", "U", "d1", "x"), Row("A", "D", "S", "b3", "x")},
+         "A:|D:|S.|1-b1.\tx|T.|1-c1.\ty|S.|1-b2.\tz|B:|E:|U.|1-d1.\tx|A:|D:|S.|1-b3.\tx|"},
+        {"texts are compared exactly",
+         {Row("A", "D", "S", "b1", "x"), Row("a", "D ", "S ", "b2", "x"), Row("a", "D ", "s", "b3", "x")},
+         "A:|D:|S.|1-b1.\tx|a:|D :|S .|1-b2.\tx|s.|1-b3.\tx|"},
+        {"Arabic texts, spaces and punctuation inside values are kept",
+         {Row("علوم", "الحياة", "يصف النبات: جذر، ساق.", " الجذر ", "ثلاثي")},
+         "علوم:|الحياة:|يصف النبات: جذر، ساق..|1- الجذر .\tثلاثي|"},
+        {"no rows", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString exported = QString(c.exported).replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+        EXPECT_EQ(Std(UnitReportText(c.rows, ReportForm::Export)), Std(exported));
+        EXPECT_EQ(Std(UnitReportText(c.rows, ReportForm::Review)), Std(ReviewOf(exported)));
+    }
+}
+
+TEST(UnitReportText, CountsPastNine)
+{
+    QVector<UnitStandRow> rows;
+    for (int i = 0; i < 11; ++i)
+        rows << Row("A", "D", "S", "b");
+    const QStringList lines = UnitReportText(rows, ReportForm::Review).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(Std(lines.at(12)), "10-b.");
+    EXPECT_EQ(Std(lines.at(13)), "11-b.");
+}
+
+TEST(Windows1256, EncodesWhatTheCodePageHoldsAndQuestionMarksTheRest)
+{
+    const struct {
+        QString text;
+        const char* hex;
+    } cases[] = {
+        {QStringLiteral("مرحبا"), "e3 d1 cd c8 c7"},
+        {QStringLiteral("ab\t\r\n09"), "61 62 09 0d 0a 30 39"},
+        // Euro, Peh, no-break space, e acute, ZWNJ, LRM, RLM.
+        {QString::fromUtf8("\u20ac\u067e\u00a0\u00e9\u200c\u200e\u200f"), "80 81 a0 e9 9d fd fe"},
+        // The control character that the converter also uses as its substitute.
+        {QString(QChar(0x1a)), "1a"},
+        // Arabic-Indic and Persian digits, Farsi Yeh, a presentation form.
+        {QString::fromUtf8("\u0661\u06f2\u06cc\ufefb"), "3f 3f 3f 3f"},
+        // Invisible marks the code page does not hold: zero width space, the
+        // Arabic letter mark, right-to-left embedding and isolate.
+        {QString::fromUtf8("a\u200bb\u061cc\u202bd\u2067"), "61 3f 62 3f 63 3f 64 3f"},
+        // One "?" for a character outside the basic plane and for a lone half.
+        {QString::fromUtf8("x\U0001F600y") + QChar(0xd800) + QStringLiteral("z"), "78 3f 79 3f 7a"},
+        {QString(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Std(c.text));
+        EXPECT_EQ(Hex(ToWindows1256(c.text)), c.hex);
+    }
+}
+
+TEST(UnitStandRows, ReadsMissingValuesAsMissing)
+{
+    TestDatabase db;
+    db.Exec(R"(INSERT INTO Standards (ID, GradeLevel, Subject, Domain, Standard) VALUES
+        (1, 'G', NULL, 'D', 'S'), (2, 'G', 'A', NULL, NULL);
+        INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES
+        ('it''s', 1, NULL, 'x'), ('it''s', 2, 'b', NULL), ('other', 1, 'c', 'y');)");
+    const QVector<UnitStandRow> rows = UnitStandRows("it's");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_FALSE(rows[0].Subject);
+    EXPECT_EQ(rows[0].Domain, QString("D"));
+    EXPECT_EQ(rows[0].Standard, QString("S"));
+    EXPECT_FALSE(rows[0].BenchMark);
+    EXPECT_EQ(rows[0].Scale, QString("x"));
+    EXPECT_EQ(rows[1].Subject, QString("A"));
+    EXPECT_FALSE(rows[1].Domain);
+    EXPECT_FALSE(rows[1].Standard);
+    EXPECT_EQ(rows[1].BenchMark, QString("b"));
+    EXPECT_FALSE(rows[1].Scale);
+}
+
+namespace {
+
+// A unit with Arabic texts: one standard with three benchmarks, one of them
+// without a scale and one with an Arabic-Indic digit; and a second unit
+// whose name holds a quote.
+const char* const kUnits = R"(
+INSERT INTO Standards (ID, GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
+ (1, 'الرابع', 'علوم', 'الحياة', 'يصف النبات', NULL),
+ (2, 'الرابع', 'علوم', 'الحياة', 'يصف النبات', 'الجذر'),
+ (3, 'G', 'Math', 'Numbers', 'Counts', NULL);
+INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES
+ ('النبات', 1, 'الجذر', 'ثلاثي'),
+ ('النبات', 1, 'الساق', NULL),
+ ('النبات', 1, 'الورقة ١', '5'),
+ ('it''s', 3, 'to ten', 'two');
+)";
+
+// The first unit's file: the lines
+//   علوم:  الحياة:  يصف النبات.  1-الجذر.<tab>ثلاثي  2-الساق.<tab>  3-الورقة ?.<tab>5
+// each ended by CR LF, and one more CR LF.
+const QByteArray kPlantFile = QByteArray::fromHex(
+    "dae1e6e33a 0d0a"
+    "c7e1cdedc7c93a 0d0a"
+    "edd5dd20c7e1e4c8c7ca2e 0d0a"
+    "312dc7e1ccd0d12e 09 cbe1c7cbed 0d0a"
+    "322dc7e1d3c7de2e 09 0d0a"
+    "332dc7e1e6d1dec9203f2e 09 35 0d0a"
+    "0d0a");
+
+class ExportTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        db.Exec(kUnits);
+        menu = std::make_unique<MainScreen>([] {});
+        path = folder.filePath("Standards.xls");
+        SetExportFilePath(path);
+    }
+    void TearDown() override
+    {
+        SetExportFilePath(QString());
+        menu.reset();
+        WindowTest::TearDown();
+    }
+    void ClickExport() { QTest::mouseClick(menu->Image1[3], Qt::LeftButton); }
+
+    std::unique_ptr<MainScreen> menu;
+    QTemporaryDir folder;
+    QString path;
+};
+
+}  // namespace
+
+TEST_F(ExportTest, WritesTheUnitInWindows1256AndEachExportOnlyItsUnit)
+{
+    MyDefs::ActiveUnitName = QStringLiteral("النبات");
+    ClickExport();
+    EXPECT_EQ(Hex(ReadAll(path)), Hex(kPlantFile));
+    EXPECT_EQ(prompter.messages, QStringList({kExported}));
+
+    // A second export in the same run replaces the file with the second
+    // unit's text alone, and the buffer holds that text alone.
+    MyDefs::ActiveUnitName = QStringLiteral("it's");
+    ClickExport();
+    EXPECT_EQ(ReadAll(path), QByteArray("Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\ttwo\r\n\r\n"));
+    EXPECT_EQ(Std(menu->Standards->toPlainText()), "Math:\nNumbers:\nCounts.\n1-to ten.\ttwo\n");
+    EXPECT_EQ(prompter.messages, QStringList({kExported, kExported}));
+
+    // A unit without rows: the file holds only the final line end.
+    MyDefs::ActiveUnitName = QStringLiteral("empty");
+    ClickExport();
+    EXPECT_EQ(ReadAll(path), QByteArray("\r\n"));
+    EXPECT_EQ(prompter.messages.size(), 3);
+}
+
+TEST_F(ExportTest, ChoosesTheUnit)
+{
+    // Nothing chosen anywhere: the message alone, no file.
+    ClickExport();
+    EXPECT_EQ(prompter.messages, QStringList({kNoUnit}));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(MyDefs::ActiveUnitName.isEmpty());
+
+    // The builder's unit when the catalogue has none; it stays chosen.
+    MyDefs::BuilderUnitName = QStringLiteral("it's");
+    ClickExport();
+    EXPECT_EQ(Std(MyDefs::ActiveUnitName), "it's");
+    EXPECT_TRUE(ReadAll(path).startsWith("Math:"));
+
+    // The catalogue's unit always wins over the builder's.
+    MyDefs::ActiveUnitName = QStringLiteral("النبات");
+    ClickExport();
+    EXPECT_EQ(Std(MyDefs::BuilderUnitName), "it's");
+    EXPECT_EQ(Hex(ReadAll(path)), Hex(kPlantFile));
+    EXPECT_EQ(prompter.messages, QStringList({kNoUnit, kExported, kExported}));
+}
+
+TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
+{
+    MyDefs::ActiveUnitName = QStringLiteral("it's");
+    const QString missingFolder = folder.filePath("no such folder/Standards.xls");
+    const QString aFolder = folder.filePath("taken");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("taken"));
+
+    for (const QString& target : {missingFolder, aFolder}) {
+        SCOPED_TRACE(Std(target));
+        prompter.messages.clear();
+        SetExportFilePath(target);
+        ClickExport();
+        ASSERT_EQ(prompter.messages.size(), 1);
+        const QString message = prompter.messages.first();
+        // The path and the system's reason, and no word of success.
+        const QStringList lines = message.split('\n');
+        ASSERT_EQ(lines.size(), 3) << Std(message);
+        EXPECT_EQ(Std(lines[1]), Std(QDir::toNativeSeparators(target)));
+        EXPECT_FALSE(lines[2].trimmed().isEmpty());
+        EXPECT_FALSE(message.contains(kExported));
+        EXPECT_TRUE(QFileInfo(aFolder).isDir());
+    }
+
+    // The next export to a good place works.
+    prompter.messages.clear();
+    SetExportFilePath(path);
+    ClickExport();
+    EXPECT_EQ(prompter.messages, QStringList({kExported}));
+    EXPECT_EQ(ReadAll(path), QByteArray("Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\ttwo\r\n\r\n"));
+}
+
+TEST_F(ExportTest, GoesToTheHomeFolderWhereThereIsNoCDrive)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(Std(DefaultExportFilePath()), "C:\\Standards.xls");
+#else
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    SetExportFilePath(QString());
+    MyDefs::ActiveUnitName = QStringLiteral("it's");
+    ClickExport();
+    qputenv("HOME", savedHome);
+    EXPECT_EQ(ReadAll(home.filePath("Standards.xls")), QByteArray("Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\ttwo\r\n\r\n"));
+    EXPECT_EQ(prompter.messages, QStringList({kExported}));
+#endif
+}
+
+// A spreadsheet program reads the export: LibreOffice Calc, headless, with
+// its text filter set to tab-separated Windows-1256, gives back the Arabic
+// intact and each indicator's scale in the second column.
+TEST_F(ExportTest, LibreOfficeCalcReadsTheFile)
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed; the spreadsheet check is skipped";
+
+    MyDefs::ActiveUnitName = QStringLiteral("النبات");
+    ClickExport();
+    ASSERT_EQ(prompter.messages, QStringList({kExported}));
+
+    // A scratch home and profile, so no setting of the machine's user plays
+    // a part and nothing of the teacher's is touched.
+    QTemporaryDir scratch;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", scratch.path());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(scratch.filePath("profile")).toString(),
+                            "--headless", "--infilter=Text - txt - csv (StarCalc):9,34,38",
+                            // Written back tab-separated in UTF-8.
+                            "--convert-to", "csv:Text - txt - csv (StarCalc):9,34,76", "--outdir",
+                            scratch.filePath("out"), path});
+    ASSERT_TRUE(process.waitForFinished(180000)) << "soffice did not finish";
+    const QByteArray log = process.readAll();
+    ASSERT_EQ(process.exitCode(), 0) << log.toStdString();
+
+    QFile csv(scratch.filePath("out/Standards.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << log.toStdString();
+    QList<QStringList> cells;
+    for (const QString& line : QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts))
+        cells << QString(line).remove('\r').split('\t');
+    const QList<QStringList> expected = {
+        {"علوم:", ""}, {"الحياة:", ""}, {"يصف النبات.", ""},
+        {"1-الجذر.", "ثلاثي"}, {"2-الساق.", ""}, {"3-الورقة ?.", "5"},
+    };
+    ASSERT_EQ(cells.size(), expected.size()) << log.toStdString();
+    for (int i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Std(cells[i].value(0)), Std(expected[i][0]));
+        EXPECT_EQ(Std(cells[i].value(1)), Std(expected[i][1]));
+    }
+}

@@ -1,0 +1,187 @@
+// The review window: a stored unit's outline, edited and copied to the
+// clipboard.
+#include "review/SelectedStandards.h"
+#include "shell/HotSpot.h"
+#include "shell/MainScreen.h"
+#include "shell/Windows.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+
+namespace {
+
+std::string Std(const QString& text)
+{
+    return text.toStdString();
+}
+
+// Two units: one of two standards, one with a quote in its name.
+const char* const kUnits = R"(
+INSERT INTO Standards (ID, GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
+ (1, 'الرابع', 'علوم', 'الحياة', 'يصف النبات', NULL),
+ (2, 'الرابع', 'علوم', 'الحياة', 'يصنف الحيوانات', NULL),
+ (3, 'G', 'Math', 'Numbers', 'Counts', NULL);
+INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES
+ ('النبات', 1, 'الجذر', 'ثلاثي'),
+ ('النبات', 1, 'الساق', NULL),
+ ('النبات', 2, 'الطيور', 'خماسي'),
+ ('it''s', 3, 'to ten', 'two');
+)";
+
+const QString kPlants = QStringLiteral(
+    "علوم:\r\nالحياة:\r\nيصف النبات.\r\n1-الجذر.\r\n2-الساق.\r\nيصنف الحيوانات.\r\n1-الطيور.\r\n");
+
+class ReviewTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        db.Exec(kUnits);
+        QGuiApplication::clipboard()->setText(QStringLiteral("what the teacher copied"));
+        window = Windows::Show<SelectedStandards>();
+        ShowActive(window);
+        unitName = window->findChild<QComboBox*>("UnitName");
+        standards = window->findChild<QPlainTextEdit*>("Standards");
+        ASSERT_TRUE(unitName && standards);
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        WindowTest::TearDown();
+    }
+
+    QStringList Units() const
+    {
+        QStringList units;
+        for (int i = 0; i < unitName->count(); ++i)
+            units << unitName->itemText(i);
+        return units;
+    }
+    void Choose(const QString& unit) { unitName->setCurrentIndex(unitName->findText(unit)); }
+    QString Clipboard() const { return QGuiApplication::clipboard()->text(); }
+    // The text box's text with its line ends as CR LF.
+    QString Shown() const { return standards->toPlainText().replace('\n', "\r\n"); }
+    void Copy() { QTest::mouseClick(window->Image1[0], Qt::LeftButton); }
+    // Another window of the program takes the activation and gives it back.
+    void ActivateAgain()
+    {
+        if (!menu)
+            menu = std::make_unique<MainScreen>([] {});
+        ActivateAway(menu.get(), window);
+    }
+
+    SelectedStandards* window = nullptr;
+    QComboBox* unitName = nullptr;
+    QPlainTextEdit* standards = nullptr;
+    std::unique_ptr<MainScreen> menu;
+};
+
+}  // namespace
+
+TEST_F(ReviewTest, Controls)
+{
+    EXPECT_EQ(unitName->geometry().topLeft(), QPoint(24, 19));
+    EXPECT_EQ(unitName->width(), 533);
+    EXPECT_TRUE(unitName->isEditable());
+    EXPECT_EQ(standards->geometry(), QRect(33, 93, 520, 406));
+    EXPECT_EQ(standards->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(standards->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(standards->isReadOnly());
+    EXPECT_EQ(unitName->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(standards->layoutDirection(), Qt::RightToLeft);
+}
+
+TEST_F(ReviewTest, ActivationListsTheUnitsAndLeavesTheClipboardAlone)
+{
+    EXPECT_EQ(Units(), QStringList({"it's", "النبات"}));
+    EXPECT_EQ(unitName->currentIndex(), -1);
+    EXPECT_EQ(Std(unitName->currentText()), "");
+    EXPECT_EQ(Std(standards->toPlainText()), "");
+    EXPECT_EQ(Std(Clipboard()), "what the teacher copied");
+
+    // Coming back from another window of the program lists a unit stored
+    // meanwhile, once, and starts with an empty text again.
+    Choose("النبات");
+    ASSERT_FALSE(standards->toPlainText().isEmpty());
+    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES ('جديدة', 3, 'a'), ('جديدة', 3, 'b');");
+    ActivateAgain();
+    EXPECT_EQ(Units(), QStringList({"it's", "النبات", "جديدة"}));
+    EXPECT_EQ(unitName->currentIndex(), -1);
+    EXPECT_EQ(Std(unitName->currentText()), "");
+    EXPECT_EQ(Std(standards->toPlainText()), "");
+    EXPECT_EQ(Std(Clipboard()), "what the teacher copied");
+}
+
+TEST_F(ReviewTest, ChoosingAUnitShowsItsOutline)
+{
+    Choose("النبات");
+    EXPECT_EQ(Std(Shown()), Std(kPlants));
+    // Another unit replaces the text.
+    Choose("it's");
+    EXPECT_EQ(Std(Shown()), "Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\r\n");
+
+    // A name typed into the field shows nothing by itself.
+    unitName->setCurrentIndex(-1);
+    standards->clear();
+    unitName->lineEdit()->clear();
+    TypeText(unitName->lineEdit(), QStringLiteral("النبا"));
+    EXPECT_EQ(Std(standards->toPlainText()), "");
+    EXPECT_EQ(Units().size(), 2);
+}
+
+TEST_F(ReviewTest, ChoosingTheSameUnitAgainUndoesTheEdits)
+{
+    Choose("النبات");
+    standards->moveCursor(QTextCursor::End);
+    TypeText(standards, QStringLiteral("ملاحظة"));
+    ASSERT_NE(Std(Shown()), Std(kPlants));
+    // The list reports a choice of the entry already chosen as "activated".
+    emit unitName->activated(unitName->currentIndex());
+    EXPECT_EQ(Std(Shown()), Std(kPlants));
+}
+
+TEST_F(ReviewTest, CopyPutsTheWholeEditedTextOnTheClipboard)
+{
+    Choose("النبات");
+    standards->moveCursor(QTextCursor::End);
+    TypeText(standards, QStringLiteral("ملاحظة"));
+    QTest::keyClick(standards, Qt::Key_Return);
+    TypeText(standards, QStringLiteral("end"));
+    standards->moveCursor(QTextCursor::Start);
+
+    Copy();
+    EXPECT_EQ(Std(Clipboard()), Std(kPlants + QStringLiteral("ملاحظة\r\nend")));
+    // The whole text is selected, and the text box has the focus.
+    EXPECT_EQ(standards->textCursor().selectionStart(), 0);
+    EXPECT_EQ(standards->textCursor().selectionEnd(), standards->document()->characterCount() - 1);
+    EXPECT_EQ(QApplication::focusWidget(), standards);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    // Coming back from another window keeps the copied text on the clipboard.
+    ActivateAgain();
+    EXPECT_EQ(Std(Clipboard()), Std(kPlants + QStringLiteral("ملاحظة\r\nend")));
+
+    // A copy of the empty text empties the clipboard.
+    Copy();
+    EXPECT_EQ(Std(Clipboard()), "");
+}
+
+TEST_F(ReviewTest, ExitClosesAndTheNextShowLoadsAfresh)
+{
+    Choose("النبات");
+    QTest::mouseClick(window->Image1[1], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Windows::Find("SelectedStandards"), nullptr);
+
+    auto* again = Windows::Show<SelectedStandards>();
+    ShowActive(again);
+    EXPECT_EQ(Std(again->findChild<QPlainTextEdit*>("Standards")->toPlainText()), "");
+    EXPECT_EQ(again->findChild<QComboBox*>("UnitName")->count(), 2);
+}
