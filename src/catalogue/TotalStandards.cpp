@@ -59,9 +59,26 @@ QComboBox* PickOnlyList(QWidget* parent, const char* name, const QRect& rect)
     return list;
 }
 
+// A list in which the keyboard chooses as the mouse does. Reaching it by the
+// keyboard with nothing selected leaves no entry current, so the first arrow
+// key selects the first entry (not the second, as it would from the entry the
+// view makes current on its own).
+class ChoiceList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QListWidget::focusInEvent(event);
+        if (selectedItems().isEmpty())
+            selectionModel()->clearCurrentIndex();
+    }
+};
+
 QListWidget* SingleSelectionList(QWidget* parent, const char* name, const QRect& rect)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new ChoiceList(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setGeometry(rect);
