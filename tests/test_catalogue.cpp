@@ -440,8 +440,19 @@ TEST_F(CatalogueTest, PlacementCarriesIdentifiersBeyondSixteenBits)
     EXPECT_EQ(UnitRows(), QList<QStringList>({{"U", "5000000000", "mix"}}));
 }
 
-TEST_F(CatalogueTest, FailingWritesLeaveNothingHalfDone)
+TEST_F(CatalogueTest, FailuresAreReportedAndLoseNothing)
 {
+    // A list whose query fails keeps what it showed.
+    Narrow("G2", "Math");
+    db.Exec("DROP VIEW SubjectGrouped;");
+    Visit(subject);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages.first().contains("SubjectGrouped")) << prompter.messages.first().toStdString();
+    EXPECT_EQ(Entries(subject), QStringList({"Math"}));
+    EXPECT_EQ(subject->currentText(), "Math");
+    db.Exec("CREATE VIEW SubjectGrouped AS SELECT GradeLevel, Subject FROM Standards GROUP BY GradeLevel, Subject;");
+    prompter.messages.clear();
+
     // The second row of the placement is refused: none of it is kept.
     db.Exec("CREATE TRIGGER NoB2 BEFORE INSERT ON UnitStandards WHEN NEW.BenchMark = 'b2' "
             "BEGIN SELECT RAISE(ABORT, 'b2 refused'); END;");

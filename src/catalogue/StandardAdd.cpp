@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 
 using namespace CatalogueTexts;
 
@@ -46,6 +48,11 @@ PictureLayout StandardAdd::Layout()
 StandardAdd::StandardAdd(QWidget* parent)
     : PictureWindow("StandardAdd", QStringLiteral("ادخال المعايير"), Layout(), parent)
 {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Highlight, Palette::TealLight);
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(colours);
+
     GradeLevel = TextBox(this, "GradeLevel", QRect(62, 186, 438, 39));
     Subject = TextBox(this, "Subject", QRect(62, 257, 438, 39));
     Domain = TextBox(this, "Domain", QRect(62, 327, 438, 39));
@@ -55,6 +62,11 @@ StandardAdd::StandardAdd(QWidget* parent)
     Standard->setFont(ArabicFont(12));
     Standard->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Standard->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Lines start at the right, as in the one-line boxes.
+    QTextOption lines = Standard->document()->defaultTextOption();
+    lines.setTextDirection(Qt::RightToLeft);
+    lines.setAlignment(Qt::AlignRight);
+    Standard->document()->setDefaultTextOption(lines);
     // Tab moves on to the next box, as in the one-line boxes.
     Standard->setTabChangesFocus(true);
 

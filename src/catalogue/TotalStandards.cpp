@@ -85,7 +85,8 @@ QListWidget* SingleSelectionList(QWidget* parent, const char* name, const QRect&
     list->setFont(ArabicFont(12));
     // Standards and benchmarks are sentences: wrap them, a little apart.
     list->setWordWrap(true);
-    list->setSpacing(2);
+    list->setSpacing(1);
+    list->setAlternatingRowColors(true);
     list->setTextElideMode(Qt::ElideNone);
     return list;
 }
@@ -115,6 +116,14 @@ PictureLayout TotalStandards::Layout()
 TotalStandards::TotalStandards(QWidget* parent)
     : PictureWindow("TotalStandards", QStringLiteral("المعايير"), Layout(), parent)
 {
+    // Chosen entries in the program's teal, and every other entry of a list
+    // on a faint paper tone so that long entries stand apart.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Highlight, Palette::TealLight);
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    colours.setColor(QPalette::AlternateBase, QColor(0xf8, 0xf4, 0xe8));
+    setPalette(colours);
+
     GradeLevel = PickOnlyList(this, "GradeLevel", QRect(534, 67, 241, 30));
     Subject = PickOnlyList(this, "Subject", QRect(283, 67, 241, 30));
     Domain = PickOnlyList(this, "Domain", QRect(32, 67, 241, 30));
