@@ -1,0 +1,744 @@
+// The catalogue window: the cascade of lists, adding a benchmark, placing a
+// standard into the unit; and the new-standard window.
+#include "catalogue/StandardAdd.h"
+#include "catalogue/TotalStandards.h"
+#include "shell/Windows.h"
+#include "store/MyDefs.h"
+#include "support/Fixtures.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// The program's texts, word for word.
+const QString kNoGradeLevel = QStringLiteral("لابد من ادخال المرحلة الدراسية");
+const QString kNoSubject = QStringLiteral("لابد من ادخال المادة");
+const QString kNoDomain = QStringLiteral("لابد من ادخال مجال المعيار");
+const QString kNoStandardForBenchMark = QStringLiteral("لابد من اختيار المعيار المطلوب اضافة مؤشر له");
+const QString kBenchMarkExists = QStringLiteral("لقد تم تسجيل هذا المؤشر قبل ذلك");
+const QString kAskUnitName = QStringLiteral("برجاء ادخال اسم الوحدة");
+const QString kNoStandardToPlace = QStringLiteral("لابد من اختبار المعيار المطلوب اضافته");
+const QString kStandardExists = QStringLiteral("لقد تم تسجيل هذا المعيار قبل ذلك");
+
+// Two grade levels. S1 is filed under G2 with two benchmarks and, as the same
+// text, under G1 with another; S4 has no benchmarks; S5 has one benchmark
+// filed twice; one standard of G1 has no subject.
+const char* const kCatalogue = R"(
+INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
+ ('G2', 'Math', 'Numbers', 'S1', NULL),
+ ('G2', 'Math', 'Numbers', 'S1', 'b1'),
+ ('G2', 'Math', 'Numbers', 'S1', 'b2'),
+ ('G2', 'Math', 'Numbers', 'S4', NULL),
+ ('G2', 'Math', 'Algebra', 'S5', NULL),
+ ('G2', 'Math', 'Algebra', 'S5', 'b5'),
+ ('G2', 'Math', 'Algebra', 'S5', 'b5'),
+ ('G1', 'Science', 'Life', 'S1', NULL),
+ ('G1', 'Science', 'Life', 'S1', 'b3'),
+ ('G1', NULL, 'Loose', 'S9', NULL);
+)";
+
+QStringList Entries(const QComboBox* list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->itemText(i);
+    return entries;
+}
+
+QStringList Entries(const QListWidget* list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    return entries;
+}
+
+QString Selected(const QListWidget* list)
+{
+    const auto items = list->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void Choose(QComboBox* list, const QString& text)
+{
+    const int index = list->findText(text, Qt::MatchExactly);
+    ASSERT_GE(index, 0) << text.toStdString();
+    list->setCurrentIndex(index);
+}
+
+void Choose(QListWidget* list, const QString& text)
+{
+    const auto items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(items.isEmpty()) << text.toStdString();
+    list->setCurrentItem(items.first());
+}
+
+void ClickHotSpot(QWidget* window, int i)
+{
+    QWidget* spot = window->findChild<QWidget*>(QStringLiteral("Image1_%1").arg(i));
+    ASSERT_TRUE(spot);
+    QTest::mouseClick(spot, Qt::LeftButton, Qt::NoModifier, spot->rect().center());
+}
+
+void DeleteClosedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class CatalogueTest : public WindowTest {
+public:
+    void SetUp() override
+    {
+        db.Exec(kCatalogue);
+        Open();
+    }
+
+    // Opens the catalogue afresh, as the main menu does, and finds its
+    // controls by name.
+    void Open()
+    {
+        if (QWidget* old = Windows::Find("TotalStandards")) {
+            old->close();
+            DeleteClosedWindows();
+        }
+        window = Windows::Show<TotalStandards>();
+        ShowActive(window);
+        grade = window->findChild<QComboBox*>("GradeLevel");
+        subject = window->findChild<QComboBox*>("Subject");
+        domain = window->findChild<QComboBox*>("Domain");
+        standards = window->findChild<QListWidget*>("Standards");
+        benchMarks = window->findChild<QListWidget*>("BenchMarks");
+        benchMark = window->findChild<QLineEdit*>("BenchMark");
+        ASSERT_TRUE(grade && subject && domain && standards && benchMarks && benchMark);
+    }
+
+    // The teacher clicks into a selector that did not have the focus.
+    void Visit(QComboBox* list)
+    {
+        benchMark->setFocus(Qt::MouseFocusReason);
+        list->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(list->hasFocus());
+    }
+
+    // Narrows the catalogue down, giving each selector the focus first as
+    // the teacher must; an empty text stops there.
+    void Narrow(const QString& g, const QString& s = {}, const QString& d = {}, const QString& st = {})
+    {
+        Choose(grade, g);
+        if (s.isNull())
+            return;
+        Visit(subject);
+        Choose(subject, s);
+        if (d.isNull())
+            return;
+        Visit(domain);
+        Choose(domain, d);
+        if (st.isNull())
+            return;
+        Choose(standards, st);
+    }
+
+    void AddBenchMark(const QString& text)
+    {
+        benchMark->clear();
+        TypeText(benchMark, text);
+        ClickHotSpot(window, 2);
+    }
+
+    QList<QStringList> UnitRows() const
+    {
+        return db.Rows("SELECT UnitName, Standard, BenchMark FROM UnitStandards ORDER BY rowid");
+    }
+
+    TotalStandards* window = nullptr;
+    QComboBox* grade = nullptr;
+    QComboBox* subject = nullptr;
+    QComboBox* domain = nullptr;
+    QListWidget* standards = nullptr;
+    QListWidget* benchMarks = nullptr;
+    QLineEdit* benchMark = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CatalogueTest, CascadeFillsEachListOnlyOnItsOwnEvent)
+{
+    // Activation lists the grade levels, none chosen; everything else empty.
+    EXPECT_EQ(Entries(grade), QStringList({"G1", "G2"}));
+    EXPECT_EQ(grade->currentIndex(), -1);
+    EXPECT_TRUE(Entries(subject).isEmpty() && Entries(domain).isEmpty());
+    EXPECT_TRUE(Entries(standards).isEmpty() && Entries(benchMarks).isEmpty());
+
+    // The subject selector before any grade level: an empty list.
+    Visit(subject);
+    EXPECT_TRUE(Entries(subject).isEmpty());
+
+    // A missing subject is an empty entry that keeps its place.
+    Choose(grade, "G1");
+    Visit(subject);
+    EXPECT_EQ(Entries(subject), QStringList({"", "Science"}));
+    EXPECT_EQ(subject->currentIndex(), -1);
+
+    // Choosing a grade level does not refill the subjects; reaching the
+    // selector by the keyboard does.
+    Choose(grade, "G2");
+    EXPECT_EQ(Entries(subject), QStringList({"", "Science"}));
+    grade->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(grade, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), subject);
+    EXPECT_EQ(Entries(subject), QStringList({"Math"}));
+    EXPECT_EQ(subject->currentIndex(), -1);
+    Choose(subject, "Math");
+
+    QTest::keyClick(subject, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), domain);
+    EXPECT_EQ(Entries(domain), QStringList({"Algebra", "Numbers"}));
+    EXPECT_EQ(domain->currentIndex(), -1);
+    EXPECT_TRUE(Entries(standards).isEmpty());
+
+    // An arrow key chooses a domain as a click does.
+    QTest::keyClick(domain, Qt::Key_Down);
+    EXPECT_EQ(domain->currentText(), "Algebra");
+    EXPECT_EQ(Entries(standards), QStringList({"S5"}));
+    Choose(domain, "Numbers");
+    EXPECT_EQ(Entries(standards), QStringList({"S1", "S4"}));
+    EXPECT_TRUE(Entries(benchMarks).isEmpty());
+
+    // The benchmarks of S1 under G2 only; a standard without any lists none.
+    Choose(standards, "S1");
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2"}));
+    Choose(standards, "S4");
+    EXPECT_TRUE(Entries(benchMarks).isEmpty());
+    Choose(standards, "S1");
+
+    // Another domain replaces the standards; the benchmarks stay until a
+    // standard is chosen. A benchmark filed twice is listed twice.
+    Choose(domain, "Algebra");
+    EXPECT_EQ(Entries(standards), QStringList({"S5"}));
+    EXPECT_EQ(Selected(standards), "");
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2"}));
+    Choose(standards, "S5");
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b5", "b5"}));
+
+    // A new visit to the domain selector refills it and loses its choice;
+    // the standards and benchmarks stay.
+    Visit(domain);
+    EXPECT_EQ(Entries(domain), QStringList({"Algebra", "Numbers"}));
+    EXPECT_EQ(domain->currentIndex(), -1);
+    EXPECT_EQ(Selected(standards), "S5");
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b5", "b5"}));
+    Choose(domain, "Algebra");
+    Choose(standards, "S5");
+
+    // Choosing a subject changes nothing else.
+    Visit(subject);
+    Choose(subject, "Math");
+    EXPECT_EQ(domain->currentText(), "Algebra");
+    EXPECT_EQ(Selected(standards), "S5");
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b5", "b5"}));
+
+    // Opening and closing the subject's own popup is no new visit.
+    subject->showPopup();
+    subject->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(subject->currentText(), "Math");
+
+    // Coming back to the window refills the grade levels and loses only the
+    // grade-level choice, also for the selector that held the focus.
+    ActivateAway(Windows::Show<StandardAdd>(), window);
+    ASSERT_EQ(QApplication::focusWidget(), subject);
+    EXPECT_EQ(Entries(grade), QStringList({"G1", "G2"}));
+    EXPECT_EQ(grade->currentIndex(), -1);
+    EXPECT_EQ(subject->currentText(), "Math");
+    EXPECT_EQ(domain->currentText(), "Algebra");
+    EXPECT_EQ(Selected(standards), "S5");
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b5", "b5"}));
+
+    // Choosing a grade level clears everything below it but keeps the
+    // subject and domain entries.
+    TypeText(benchMark, "typed");
+    Choose(grade, "G1");
+    EXPECT_EQ(Entries(subject), QStringList({"Math"}));
+    EXPECT_EQ(subject->currentIndex(), -1);
+    EXPECT_EQ(Entries(domain), QStringList({"Algebra", "Numbers"}));
+    EXPECT_EQ(domain->currentIndex(), -1);
+    EXPECT_TRUE(Entries(standards).isEmpty());
+    EXPECT_TRUE(Entries(benchMarks).isEmpty());
+    EXPECT_TRUE(benchMark->text().isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(CatalogueTest, EmptyCatalogueGivesEmptyLists)
+{
+    db.Exec("DELETE FROM Standards;");
+    Open();
+    EXPECT_TRUE(Entries(grade).isEmpty());
+    Visit(subject);
+    Visit(domain);
+    EXPECT_TRUE(Entries(subject).isEmpty() && Entries(domain).isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(CatalogueTest, AddBenchMarkReportsOnlyTheFirstMissingChoice)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CatalogueTest&)> narrow;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"nothing chosen", [](CatalogueTest&) {}, kNoGradeLevel},
+        {"grade level", [](CatalogueTest& t) { t.Narrow("G2"); }, kNoSubject},
+        {"subject", [](CatalogueTest& t) { t.Narrow("G2", "Math"); }, kNoDomain},
+        {"domain", [](CatalogueTest& t) { t.Narrow("G2", "Math", "Numbers"); }, kNoStandardForBenchMark},
+        {"subject lost by a new visit",
+         [](CatalogueTest& t) {
+             t.Narrow("G2", "Math", "Numbers", "S1");
+             t.Visit(t.subject);
+         },
+         kNoSubject},
+        {"grade level lost by coming back",
+         [](CatalogueTest& t) {
+             t.Narrow("G2", "Math", "Numbers", "S1");
+             ActivateAway(Windows::Show<StandardAdd>(), t.window);
+         },
+         kNoGradeLevel},
+    };
+    const int rows = db.Count("Standards");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        c.narrow(*this);
+        const QStringList listed = Entries(benchMarks);
+        prompter.messages.clear();
+        AddBenchMark("new");
+        EXPECT_EQ(prompter.messages, QStringList({c.message}));
+        EXPECT_EQ(db.Count("Standards"), rows);
+        EXPECT_EQ(Entries(benchMarks), listed);
+        EXPECT_EQ(benchMark->text(), "new");
+    }
+}
+
+TEST_F(CatalogueTest, AddBenchMarkFilesOnceForEachStandardText)
+{
+    Narrow("G2", "Math", "Numbers", "S1");
+    AddBenchMark("b9");
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(db.Rows("SELECT GradeLevel, Subject, Domain, Standard, BenchMarks FROM Standards "
+                      "WHERE rowid = (SELECT MAX(rowid) FROM Standards)"),
+              QList<QStringList>({{"G2", "Math", "Numbers", "S1", "b9"}}));
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2", "b9"}));
+    EXPECT_TRUE(benchMark->text().isEmpty());
+
+    // Refused: filed here already, or under the same standard text in another
+    // grade level. The text is listed all the same and the box emptied.
+    const int rows = db.Count("Standards");
+    for (const QString& again : {QStringLiteral("b1"), QStringLiteral("b3")}) {
+        prompter.messages.clear();
+        AddBenchMark(again);
+        EXPECT_EQ(prompter.messages, QStringList({kBenchMarkExists})) << again.toStdString();
+        EXPECT_EQ(db.Count("Standards"), rows);
+        EXPECT_EQ(Entries(benchMarks).last(), again);
+        EXPECT_TRUE(benchMark->text().isEmpty());
+    }
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2", "b9", "b1", "b3"}));
+
+    // Another standard text may have the same benchmark text.
+    Choose(standards, "S4");
+    AddBenchMark("b1");
+    EXPECT_EQ(db.Count("Standards"), rows + 1);
+
+    // An empty box is a text like any other: filed once, then refused.
+    prompter.messages.clear();
+    benchMark->clear();
+    ClickHotSpot(window, 2);
+    ClickHotSpot(window, 2);
+    EXPECT_EQ(prompter.messages, QStringList({kBenchMarkExists}));
+    EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM Standards WHERE Standard = 'S4' AND BenchMarks = ''"),
+              QList<QStringList>({{"1"}}));
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "", ""}));
+}
+
+TEST_F(CatalogueTest, PlacementWritesEveryListedBenchMarkInOrder)
+{
+    const QString unit = QStringLiteral("الوحدة الأولى: الأعداد");
+    Narrow("G2", "Math", "Numbers", "S1");
+    AddBenchMark("b9");  // filed
+    AddBenchMark("b1");  // refused, but listed
+    prompter.messages.clear();
+    prompter.answers = {unit};
+    ClickHotSpot(window, 3);
+    EXPECT_EQ(prompter.prompts, QStringList({kAskUnitName}));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(MyDefs::ActiveUnitName, unit);
+    const QList<QStringList> placed = {{unit, "1", "b1"}, {unit, "1", "b2"}, {unit, "1", "b9"}, {unit, "1", "b1"}};
+    EXPECT_EQ(UnitRows(), placed);
+    // The window is left as it was.
+    EXPECT_EQ(Selected(standards), "S1");
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2", "b9", "b1"}));
+
+    // The same standard again, and the same text from another grade level:
+    // no second question; the identifier is the standard text's.
+    ClickHotSpot(window, 3);
+    Narrow("G1", "Science", "Life", "S1");
+    ClickHotSpot(window, 3);
+    EXPECT_EQ(prompter.prompts.size(), 1);
+    EXPECT_EQ(UnitRows(), placed + placed + QList<QStringList>({{unit, "1", "b3"}}));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(CatalogueTest, UnitNameIsAskedUntilOneIsGiven)
+{
+    // Cancelled, then answered with the empty text: nothing written, nothing
+    // shown, and the question comes again.
+    Narrow("G2", "Math", "Numbers", "S1");
+    prompter.answers = {"", ""};
+    ClickHotSpot(window, 3);
+    ClickHotSpot(window, 3);
+    EXPECT_EQ(prompter.prompts, QStringList({kAskUnitName, kAskUnitName}));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(MyDefs::ActiveUnitName.isEmpty());
+    EXPECT_EQ(db.Count("UnitStandards"), 0);
+
+    // No standard selected: the question comes first, the name stays.
+    Choose(domain, "Algebra");
+    prompter.answers = {"U"};
+    ClickHotSpot(window, 3);
+    EXPECT_EQ(prompter.prompts.size(), 3);
+    EXPECT_EQ(prompter.messages, QStringList({kNoStandardToPlace}));
+    EXPECT_EQ(MyDefs::ActiveUnitName, "U");
+
+    // A standard with no benchmarks listed: nothing written, nothing shown.
+    prompter.messages.clear();
+    Narrow("G2", "Math", "Numbers", "S4");
+    ClickHotSpot(window, 3);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(db.Count("UnitStandards"), 0);
+
+    Choose(standards, "S1");
+    ClickHotSpot(window, 3);
+    EXPECT_EQ(prompter.prompts.size(), 3);
+    EXPECT_EQ(UnitRows(), QList<QStringList>({{"U", "1", "b1"}, {"U", "1", "b2"}}));
+}
+
+TEST_F(CatalogueTest, PlacementCarriesIdentifiersBeyondSixteenBits)
+{
+    db.Exec("INSERT INTO Standards (ID, GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES "
+            "(5000000000, 'G3', 'Art', 'Colour', 'Big', NULL), (5000000001, 'G3', 'Art', 'Colour', 'Big', 'mix');");
+    ActivateAway(Windows::Show<StandardAdd>(), window);
+    Narrow("G3", "Art", "Colour", "Big");
+    prompter.answers = {"U"};
+    ClickHotSpot(window, 3);
+    EXPECT_EQ(UnitRows(), QList<QStringList>({{"U", "5000000000", "mix"}}));
+}
+
+TEST_F(CatalogueTest, FailuresAreReportedAndLoseNothing)
+{
+    // A list whose query fails keeps what it showed.
+    Narrow("G2", "Math");
+    db.Exec("DROP VIEW SubjectGrouped;");
+    Visit(subject);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages.first().contains("SubjectGrouped")) << prompter.messages.first().toStdString();
+    EXPECT_EQ(Entries(subject), QStringList({"Math"}));
+    EXPECT_EQ(subject->currentText(), "Math");
+    db.Exec("CREATE VIEW SubjectGrouped AS SELECT GradeLevel, Subject FROM Standards GROUP BY GradeLevel, Subject;");
+    prompter.messages.clear();
+
+    // The second row of the placement is refused: none of it is kept.
+    db.Exec("CREATE TRIGGER NoB2 BEFORE INSERT ON UnitStandards WHEN NEW.BenchMark = 'b2' "
+            "BEGIN SELECT RAISE(ABORT, 'b2 refused'); END;");
+    Narrow("G2", "Math", "Numbers", "S1");
+    prompter.answers = {"U"};
+    ClickHotSpot(window, 3);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages.first().contains("b2 refused")) << prompter.messages.first().toStdString();
+    EXPECT_EQ(db.Count("UnitStandards"), 0);
+    // The window works on: once the cause is gone the placement goes through.
+    db.Exec("DROP TRIGGER NoB2;");
+    ClickHotSpot(window, 3);
+    EXPECT_EQ(db.Count("UnitStandards"), 2);
+
+    // A benchmark the store refuses is neither listed nor lost from the box.
+    db.Exec("CREATE TRIGGER Frozen BEFORE INSERT ON Standards BEGIN SELECT RAISE(ABORT, 'catalogue frozen'); END;");
+    prompter.messages.clear();
+    const int rows = db.Count("Standards");
+    AddBenchMark("b9");
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages.first().contains("catalogue frozen"));
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2"}));
+    EXPECT_EQ(benchMark->text(), "b9");
+
+    // Nor is a standard the store refuses lost from the new-standard window.
+    auto* add = Windows::Show<StandardAdd>();
+    ShowActive(add);
+    const QStringList typed = {"G9", "Art", "Colour", "S99"};
+    const char* const names[] = {"GradeLevel", "Subject", "Domain"};
+    for (int i = 0; i < 3; ++i)
+        TypeText(add->findChild<QLineEdit*>(names[i]), typed[i]);
+    TypeText(add->findChild<QPlainTextEdit*>("Standard"), typed[3]);
+    prompter.messages.clear();
+    ClickHotSpot(add, 0);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages.first().contains("catalogue frozen"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(add->findChild<QLineEdit*>(names[i])->text(), typed[i]);
+    EXPECT_EQ(add->findChild<QPlainTextEdit*>("Standard")->toPlainText(), typed[3]);
+    EXPECT_EQ(db.Count("Standards"), rows);
+}
+
+TEST_F(CatalogueTest, HotSpotsOpenAndCloseTheWindows)
+{
+    ClickHotSpot(window, 0);
+    QPointer<QWidget> add = Windows::Find("StandardAdd");
+    ASSERT_TRUE(add);
+    TypeText(add->findChild<QLineEdit*>("GradeLevel"), "kept");
+    // Opening it again raises the same window with its text.
+    ShowActive(window);
+    ClickHotSpot(window, 0);
+    EXPECT_EQ(Windows::Find("StandardAdd"), add.data());
+    EXPECT_EQ(add->findChild<QLineEdit*>("GradeLevel")->text(), "kept");
+
+    // Closing the catalogue leaves the new-standard window open; the next
+    // catalogue starts empty.
+    Narrow("G2", "Math", "Numbers", "S1");
+    QPointer<QWidget> old = window;
+    ClickHotSpot(window, 1);
+    DeleteClosedWindows();
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(add && add->isVisible());
+    Open();
+    EXPECT_TRUE(Entries(standards).isEmpty() && Entries(benchMarks).isEmpty());
+    EXPECT_EQ(grade->currentIndex(), -1);
+
+    ClickHotSpot(add, 1);
+    DeleteClosedWindows();
+    EXPECT_FALSE(add);
+}
+
+TEST_F(CatalogueTest, ControlsInKeyboardOrderBesideTheirCaptions)
+{
+    // Each control with its rectangle and the painted caption above it.
+    struct Control {
+        QWidget* widget;
+        QRect rect;
+        QString caption;
+    };
+    const std::vector<Control> controls = {
+        {grade, {534, 67, 241, 30}, "المرحلة الدراسية"},
+        {subject, {283, 67, 241, 30}, "المادة الدراسية"},
+        {domain, {32, 67, 241, 30}, "مجال المعيار"},
+        {standards, {407, 161, 372, 334}, "المعيار"},
+        {benchMarks, {87, 162, 317, 290}, "مؤشرات القياس"},
+        {benchMark, {28, 461, 378, 34}, ""},
+    };
+    const PictureLayout layout = TotalStandards::Layout();
+    EXPECT_EQ(layout.captions.size(), 5);
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.widget->objectName().toStdString());
+        EXPECT_EQ(c.widget->geometry(), c.rect);
+        for (const PaintedText& caption : layout.captions) {
+            if (caption.text != c.caption)
+                continue;
+            EXPECT_LE(caption.rect.bottom(), c.rect.top());
+            EXPECT_GE(caption.rect.bottom(), c.rect.top() - 8);
+            EXPECT_EQ(caption.rect.right(), c.rect.right());
+        }
+    }
+    EXPECT_FALSE(grade->isEditable() || subject->isEditable() || domain->isEditable());
+    EXPECT_EQ(standards->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(benchMarks->selectionMode(), QAbstractItemView::SingleSelection);
+
+    grade->setFocus(Qt::TabFocusReason);
+    for (size_t i = 1; i < controls.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), controls[i].widget) << i;
+    }
+
+    // Reaching the standards list by the keyboard chooses no standard; the
+    // first arrow key chooses the first.
+    Narrow("G2", "Math", "Numbers");
+    EXPECT_EQ(Entries(standards), QStringList({"S1", "S4"}));
+    EXPECT_EQ(Selected(standards), "");
+    EXPECT_TRUE(Entries(benchMarks).isEmpty());
+    standards->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(standards, Qt::Key_Down);
+    EXPECT_EQ(Selected(standards), "S1");
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2"}));
+    QTest::keyClick(standards, Qt::Key_Down);
+    EXPECT_EQ(Selected(standards), "S4");
+    EXPECT_TRUE(Entries(benchMarks).isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// The new-standard window.
+
+namespace {
+
+class StandardAddTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        db.Exec(kCatalogue);
+        window = Windows::Show<StandardAdd>();
+        ShowActive(window);
+        grade = window->findChild<QLineEdit*>("GradeLevel");
+        subject = window->findChild<QLineEdit*>("Subject");
+        domain = window->findChild<QLineEdit*>("Domain");
+        standard = window->findChild<QPlainTextEdit*>("Standard");
+        ASSERT_TRUE(grade && subject && domain && standard);
+    }
+
+    void Type(const QStringList& texts)
+    {
+        grade->clear();
+        subject->clear();
+        domain->clear();
+        standard->clear();
+        TypeText(grade, texts[0]);
+        TypeText(subject, texts[1]);
+        TypeText(domain, texts[2]);
+        TypeText(standard, texts[3]);
+    }
+
+    QStringList Texts() const
+    {
+        return {grade->text(), subject->text(), domain->text(), standard->toPlainText()};
+    }
+
+    QList<QStringList> LastRow() const
+    {
+        return db.Rows("SELECT GradeLevel, Subject, Domain, Standard, BenchMarks FROM Standards "
+                       "WHERE rowid = (SELECT MAX(rowid) FROM Standards)");
+    }
+
+    StandardAdd* window = nullptr;
+    QLineEdit* grade = nullptr;
+    QLineEdit* subject = nullptr;
+    QLineEdit* domain = nullptr;
+    QPlainTextEdit* standard = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StandardAddTest, StoreReportsOnlyTheFirstEmptyBox)
+{
+    const struct {
+        QStringList typed;
+        QString message;
+    } cases[] = {
+        {{"", "", "", ""}, kNoGradeLevel},
+        {{"", "s", "d", "t"}, kNoGradeLevel},
+        {{"g", "", "", "t"}, kNoSubject},
+        {{"g", "s", "", "t"}, kNoDomain},
+    };
+    const int rows = db.Count("Standards");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.join('|').toStdString());
+        Type(c.typed);
+        prompter.messages.clear();
+        ClickHotSpot(window, 0);
+        EXPECT_EQ(prompter.messages, QStringList({c.message}));
+        EXPECT_EQ(Texts(), c.typed);
+        EXPECT_EQ(db.Count("Standards"), rows);
+    }
+}
+
+TEST_F(StandardAddTest, StoreFilesEachStandardTextOnce)
+{
+    const QStringList typed = {"الصف الأول", "اللغة العربية", "القراءة", "يقرأ الطالب 'الكلمات' قراءة صحيحة"};
+    Type(typed);
+    ClickHotSpot(window, 0);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(LastRow(), QList<QStringList>({typed + QStringList({"<null>"})}));
+    EXPECT_EQ(Texts(), QStringList({"", "", "", ""}));
+
+    // The same text under another grade level, or a text filed so far only
+    // in another grade level: refused, and the boxes emptied all the same.
+    const int rows = db.Count("Standards");
+    for (const QStringList& again : {QStringList({"G5", "x", "y", typed[3]}), QStringList({"G2", "Math", "Numbers", "S1"})}) {
+        prompter.messages.clear();
+        Type(again);
+        ClickHotSpot(window, 0);
+        EXPECT_EQ(prompter.messages, QStringList({kStandardExists}));
+        EXPECT_EQ(Texts(), QStringList({"", "", "", ""}));
+        EXPECT_EQ(db.Count("Standards"), rows);
+    }
+
+    // Nothing is trimmed, and an empty standard text passes the checks.
+    prompter.messages.clear();
+    Type({" ", " ", " ", ""});
+    ClickHotSpot(window, 0);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(LastRow(), QList<QStringList>({{" ", " ", " ", "", "<null>"}}));
+    EXPECT_EQ(Texts(), QStringList({"", "", "", ""}));
+}
+
+TEST_F(StandardAddTest, KeyboardOrderAndCaptions)
+{
+    const std::vector<std::pair<QWidget*, QRect>> boxes = {
+        {grade, {62, 186, 438, 39}}, {subject, {62, 257, 438, 39}},
+        {domain, {62, 327, 438, 39}}, {standard, {62, 395, 438, 84}}};
+    const PictureLayout layout = StandardAdd::Layout();
+    ASSERT_EQ(layout.captions.size(), 4);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].first->geometry(), boxes[i].second) << i;
+        // Each caption to the right of its box, on its first line.
+        EXPECT_GT(layout.captions[i].rect.left(), boxes[i].second.right()) << i;
+        EXPECT_EQ(layout.captions[i].rect.top(), boxes[i].second.top()) << i;
+    }
+    grade->setFocus(Qt::TabFocusReason);
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), boxes[i].first) << i;
+    }
+}
+
+// A standard and a benchmark with single quotes, from typing to the unit.
+TEST_F(StandardAddTest, QuotesAreKeptFromStandardToUnit)
+{
+    const QString grade3 = "G'3", text = "it's the 'one'", bench = "don't stop";
+    Type({grade3, "Art", "Colour", text});
+    ClickHotSpot(window, 0);
+    ASSERT_TRUE(prompter.messages.isEmpty());
+
+    auto* catalogue = Windows::Show<TotalStandards>();
+    ShowActive(catalogue);
+    auto* grades = catalogue->findChild<QComboBox*>("GradeLevel");
+    auto* subjects = catalogue->findChild<QComboBox*>("Subject");
+    auto* domains = catalogue->findChild<QComboBox*>("Domain");
+    auto* standards = catalogue->findChild<QListWidget*>("Standards");
+    auto* benchMarks = catalogue->findChild<QListWidget*>("BenchMarks");
+    auto* box = catalogue->findChild<QLineEdit*>("BenchMark");
+    Choose(grades, grade3);
+    subjects->setFocus(Qt::MouseFocusReason);
+    Choose(subjects, "Art");
+    domains->setFocus(Qt::MouseFocusReason);
+    Choose(domains, "Colour");
+    EXPECT_EQ(Entries(standards), QStringList({text}));
+    Choose(standards, text);
+    EXPECT_TRUE(Entries(benchMarks).isEmpty());
+
+    TypeText(box, bench);
+    ClickHotSpot(catalogue, 2);
+    TypeText(box, bench);
+    ClickHotSpot(catalogue, 2);
+    EXPECT_EQ(prompter.messages, QStringList({kBenchMarkExists}));
+    standards->clearSelection();
+    Choose(standards, text);
+    EXPECT_EQ(Entries(benchMarks), QStringList({bench}));
+
+    prompter.answers = {"Unit 'A'"};
+    ClickHotSpot(catalogue, 3);
+    EXPECT_EQ(db.Rows("SELECT UnitName, Standard, BenchMark FROM UnitStandards"),
+              QList<QStringList>({{"Unit 'A'", QString::number(MyDefs::StandardIdOf(text)), bench}}));
+    EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf(text)), text);
+}
