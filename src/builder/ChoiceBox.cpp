@@ -8,6 +8,9 @@ ChoiceBox::ChoiceBox(const char* objectName, QWidget* parent) : QComboBox(parent
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    // Leaving the edit field or pressing Enter would otherwise choose the
+    // entry that equals the typed text.
+    disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
     // A choice from the list changes the current index and then activates
     // the entry; picking the entry already current only activates it.
     connect(this, &QComboBox::currentIndexChanged, this, &ChoiceBox::indexChanged);

@@ -4,11 +4,11 @@
 #include <QStringList>
 
 // An editable drop-down of the builder. An entry counts as chosen when the
-// teacher picks it from the list (mouse, arrow keys, wheel, or Enter on a
-// text that equals an entry), picking the entry already shown included, and
-// when the program sets the current entry; each choice is reported once by
-// chosen(). Typing into the edit field chooses nothing, and the typed text is
-// kept as typed: no completion, nothing is inserted into the list.
+// teacher picks it from the list (mouse, arrow keys, wheel), picking the
+// entry already shown included, and when the program sets the current entry;
+// each choice is reported once by chosen(). Typing into the edit field
+// chooses nothing, not even a text that equals an entry, and the typed text
+// is kept as typed: no completion, nothing is inserted into the list.
 class ChoiceBox : public QComboBox {
     Q_OBJECT
 public:
