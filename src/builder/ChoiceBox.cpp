@@ -24,6 +24,7 @@ void ChoiceBox::Refill(const QStringList& entries, const QString& editText)
     addItems(entries);
     setCurrentIndex(-1);
     setEditText(editText);
+    showStart();
     filling_ = false;
 }
 
@@ -32,6 +33,7 @@ void ChoiceBox::indexChanged(int index)
     if (filling_ || index < 0)
         return;
     reported_ = index;
+    showStart();
     emit chosen(index);
 }
 
@@ -41,6 +43,7 @@ void ChoiceBox::picked(int index)
         reported_ = -1;
         return;
     }
+    showStart();
     emit chosen(index);
 }
 
@@ -62,4 +65,10 @@ void ChoiceBox::wheelEvent(QWheelEvent* event)
 {
     reported_ = -1;
     QComboBox::wheelEvent(event);
+}
+
+void ChoiceBox::showStart()
+{
+    // A long entry is read from its beginning.
+    lineEdit()->setCursorPosition(0);
 }

@@ -29,6 +29,7 @@ protected:
 private:
     void indexChanged(int index);
     void picked(int index);
+    void showStart();
 
     bool filling_ = false;
     // The entry whose change of the current index was reported last; a

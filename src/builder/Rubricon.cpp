@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QAbstractItemView>
 
 namespace {
 
@@ -77,7 +79,18 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& rect)
     list->setGeometry(rect);
     list->setFont(ControlFont());
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One line per entry, so that the entries of two parallel lists stand
+    // side by side; a long entry shows whole in its tooltip.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
+}
+
+// An entry with its text as tooltip.
+QListWidgetItem* Entry(const QString& text)
+{
+    auto* item = new QListWidgetItem(text);
+    item->setToolTip(text);
+    return item;
 }
 
 ChoiceBox* MakeChoice(QWidget* parent, const char* name, const QRect& rect)
@@ -162,6 +175,14 @@ Rubricon::Rubricon(QWidget* parent) : ProgramWindow("Rubricon", QStringLiteral("
     BenchMark = MakeList(this, "BenchMark", QRect(517, 301, 264, 246));
     Command2 = MakeButton(this, "Command2", QStringLiteral("خروج"), QRect(28, 532, 260, 37));
     Command5 = MakeButton(this, "Command5", QStringLiteral("حذف"), QRect(329, 549, 453, 29));
+
+    // The two parallel lists scroll together, entry beside entry.
+    connect(BenchMark->verticalScrollBar(), &QScrollBar::valueChanged, Measures->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(Measures->verticalScrollBar(), &QScrollBar::valueChanged, BenchMark->verticalScrollBar(),
+            &QScrollBar::setValue);
+    // Standards are long sentences: the list opens wide enough to read them.
+    Standard->view()->setMinimumWidth(614);
 
     // Keyboard order; the labels take no focus.
     const QList<QWidget*> order = {Level,    ArabicName, BenchMark, Measures, Bench,            Command1, Command2,
@@ -258,8 +279,10 @@ void Rubricon::standardClick()
         syncing_ = true;
         BenchMark->clear();
         Measures->clear();
-        BenchMark->addItems(texts);
-        Measures->addItems(scales);
+        for (int i = 0; i < texts.size(); ++i) {
+            BenchMark->addItem(Entry(texts.at(i)));
+            Measures->addItem(Entry(scales.at(i)));
+        }
         syncing_ = false;
         leaveIndicator();
     });
@@ -291,6 +314,7 @@ void Rubricon::selectIndicator(int row, QListWidget* other)
     const QListWidgetItem* text = BenchMark->item(row);
     const QListWidgetItem* scale = Measures->item(row);
     Bench->setText(text ? text->text() : QString());
+    Bench->setCursorPosition(0);
     Meas->setEditText(scale ? scale->text() : QString());
 }
 
@@ -335,7 +359,9 @@ void Rubricon::updateIndicator(const QString& unit, qint64 standard, const QStri
         Sql::Exec(QStringLiteral("UPDATE UnitStandards SET Scale = ?, BenchMark = ? WHERE rowid = ?"),
                   {scale, text, stored});
     BenchMark->item(row)->setText(text);
+    BenchMark->item(row)->setToolTip(text);
     Measures->item(row)->setText(scale.trimmed());
+    Measures->item(row)->setToolTip(scale.trimmed());
 }
 
 // "اضف": stores a new indicator, or the edited one when an indicator is
@@ -370,8 +396,8 @@ void Rubricon::command1Click()
         } else {
             addIndicator(unit, standard, text, scale);
             syncing_ = true;
-            BenchMark->addItem(text);
-            Measures->addItem(scale.trimmed());
+            BenchMark->addItem(Entry(text));
+            Measures->addItem(Entry(scale.trimmed()));
             syncing_ = false;
         }
         leaveIndicator();
@@ -417,7 +443,8 @@ void Rubricon::showLevelVerbs()
     ArabicName->clear();
     while (WorkingRecordset.next()) {
         ArabicLevelNotes->setText(Sql::Text(WorkingRecordset, "ArabicLevelNotes"));
-        ArabicName->addItem(Sql::Text(WorkingRecordset, "ArabicName"));
+        ArabicLevelNotes->setCursorPosition(0);
+        ArabicName->addItem(Entry(Sql::Text(WorkingRecordset, "ArabicName")));
     }
 }
 
