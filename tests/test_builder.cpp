@@ -286,6 +286,17 @@ TEST_F(BuilderTest, AddingStoresAndListsANewIndicator)
     Choose(w->Standard, kS1);
     EXPECT_EQ(Items(w->BenchMark).mid(3), QStringList({"يقارن بين الكسور", "يقارن بين الكسور"}));
     EXPECT_EQ(Items(w->Measures).mid(3), QStringList({"ثلاثي", "خماسي"}));
+
+    // A unit name typed, not chosen, is the unit the row goes to; the next
+    // activation offers it.
+    Type(w->UnitName, QStringLiteral("وحدة جديدة"));
+    Type(w->Bench, QStringLiteral("يقيس"));
+    Type(w->Meas, QStringLiteral("ثلاثي"));
+    Add(w);
+    EXPECT_EQ(Stored().last(), QStringList({"وحدة جديدة", "1", "يقيس", "ثلاثي"}));
+    ActivateAway(Windows::Show<StandardScale>(), w);
+    EXPECT_EQ(Items(w->UnitName), QStringList({kUnit, kOtherUnit, "وحدة جديدة"}));
+    EXPECT_EQ(w->UnitName->currentText(), QStringLiteral("وحدة جديدة"));
 }
 
 TEST_F(BuilderTest, UpdatingStoresTheEditedTextAndScale)
