@@ -558,7 +558,8 @@ TEST_F(BuilderTest, VerbCheck)
             EXPECT_EQ(Items(w->ArabicName), shownVerbs);
             EXPECT_EQ(w->ArabicLevelNotes->text(), shownNotes);
         } else {
-            EXPECT_EQ(w->Valuation->text(), kVerbFound + c.level);
+            // The fixture's level names carry the article: it is not doubled.
+            EXPECT_EQ(w->Valuation->text(), kVerbFound + c.level.mid(2));
             EXPECT_EQ(w->Level->currentText(), c.level);
             EXPECT_EQ(Items(w->ArabicName), verbs.value(c.level));
             EXPECT_EQ(w->ArabicLevelNotes->text(), notes.value(c.level));
@@ -566,6 +567,18 @@ TEST_F(BuilderTest, VerbCheck)
         EXPECT_EQ(w->Standard->currentText(), c.standard);
         EXPECT_TRUE(prompter.messages.isEmpty());
     }
+}
+
+TEST_F(BuilderTest, VerbCheckCaptionCompletesTheLevelName)
+{
+    // A level named without the article gets the caption's "ال" in front.
+    db.Exec("INSERT INTO Levels (ArabicLevel) VALUES ('تركيب');"
+            "INSERT INTO Verbs (ArabicName, ArabicLevel, ArabicLevelNotes) VALUES ('يركب', 'تركيب', 'يجمع الأجزاء');");
+    Rubricon* w = Open();
+    Type(w->Standard, QStringLiteral("يركب الطالب جملا"));
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    EXPECT_EQ(w->Valuation->text(), QStringLiteral("الفعل من الافعال الخاصة بمستويات بلوم - مستوي التركيب"));
+    EXPECT_EQ(w->Level->currentText(), QStringLiteral("تركيب"));
 }
 
 TEST_F(BuilderTest, ChoiceBoxReportsEachChoiceOnce)

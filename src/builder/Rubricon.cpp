@@ -458,6 +458,17 @@ void Rubricon::arabicNameClick()
     Bench->setFocus();
 }
 
+// The caption ends in the article "ال" so that a level's name completes its
+// last word ("مستوي ال" + "تحليل"). A name that carries the article itself
+// ("التحليل", as the starter levels do) is not given a second one, which
+// would read "الالتحليل".
+static QString FoundCaption(const QString& level)
+{
+    const QString caption = QStringLiteral("الفعل من الافعال الخاصة بمستويات بلوم - مستوي ال");
+    const QString article = QStringLiteral("ال");
+    return caption + (level.startsWith(article) ? level.mid(article.size()) : level);
+}
+
 // "قيم": finds which level of Bloom's taxonomy the standard's verb belongs
 // to. A verb counts when it is followed by a blank somewhere in the
 // standard's text; the first verb of the table that occurs decides. Short
@@ -486,7 +497,7 @@ void Rubricon::command4Click()
             Valuation->setText(QStringLiteral("قم بمراجعة افعال مستويات بلوم من القائمة الجانبية"));
             return;
         }
-        Valuation->setText(QStringLiteral("الفعل من الافعال الخاصة بمستويات بلوم - مستوي ال") + level);
+        Valuation->setText(FoundCaption(level));
         Level->setEditText(level);
         showLevelVerbs();
     });
