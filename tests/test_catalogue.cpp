@@ -6,8 +6,10 @@
 #include "store/MyDefs.h"
 #include "support/Fixtures.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -700,6 +702,39 @@ TEST_F(StandardAddTest, KeyboardOrderAndCaptions)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), boxes[i].first) << i;
     }
+}
+
+// What the teacher types or pastes is what is stored: no-break spaces,
+// line separators, bidi marks and emoji inside the standard's text, and a
+// line break typed with Enter as a line feed.
+TEST_F(StandardAddTest, StandardTextIsStoredAsTyped)
+{
+    const struct {
+        QString pasted;  // put into the box by the clipboard
+        QString stored;
+    } cases[] = {
+        {QString::fromUtf8("يقرأ\u00a0الطالب\u00a0100\u00a0كلمة"), QString::fromUtf8("يقرأ\u00a0الطالب\u00a0100\u00a0كلمة")},
+        {QString::fromUtf8("سطر\u2028تال"), QString::fromUtf8("سطر\u2028تال")},
+        {QString::fromUtf8("\u200fالعلوم Science 😀\u202c"), QString::fromUtf8("\u200fالعلوم Science 😀\u202c")},
+        {QStringLiteral("first\r\nsecond\nthird"), QStringLiteral("first\nsecond\nthird")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        Type({"G", "S", "D", ""});
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(standard, Qt::Key_V, Qt::ControlModifier);
+        ClickHotSpot(window, 0);
+        EXPECT_TRUE(prompter.messages.isEmpty());
+        EXPECT_EQ(db.Rows("SELECT Standard FROM Standards WHERE rowid = (SELECT MAX(rowid) FROM Standards)"),
+                  QList<QStringList>({{c.stored}}));
+    }
+    Type({"G", "S", "D", ""});
+    TypeText(standard, QStringLiteral("one"));
+    QTest::keyClick(standard, Qt::Key_Return);
+    TypeText(standard, QString::fromUtf8("اثنان\u00a0"));
+    ClickHotSpot(window, 0);
+    EXPECT_EQ(db.Rows("SELECT Standard FROM Standards WHERE rowid = (SELECT MAX(rowid) FROM Standards)"),
+              QList<QStringList>({{QString::fromUtf8("one\nاثنان\u00a0")}}));
 }
 
 // A standard and a benchmark with single quotes, from typing to the unit.

@@ -88,11 +88,15 @@ void StandardAdd::image1Click(int i)
 
 void StandardAdd::Store()
 {
-    // Taken exactly as typed: a text of blanks is not empty.
+    // Taken exactly as typed: a text of blanks is not empty. The standard
+    // keeps every character the box holds (toPlainText would turn a no-break
+    // space into a space and a line separator into a line feed); only the
+    // breaks between its lines are written as line feeds.
     const QString grade = GradeLevel->text();
     const QString subject = Subject->text();
     const QString domain = Domain->text();
-    const QString text = Standard->toPlainText();
+    QString text = Standard->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 
     if (grade.isEmpty()) {
         ShowMessage(this, kNoGradeLevel);
