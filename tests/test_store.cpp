@@ -121,6 +121,34 @@ TEST(Store, QuotesAreOrdinaryData)
     EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf(text)), text);
 }
 
+// A box that cuts a long text off can end in half of a surrogate pair. Such
+// a half is stored as U+FFFD, so the file holds only well-formed UTF-8, and
+// the same text finds the row again.
+TEST(Store, HalvesOfSurrogatePairsAreStoredAsReplacementCharacters)
+{
+    TestDatabase db;
+    const QString emoji = QString::fromUtf8("😀");
+    const QString replacement(QChar::ReplacementCharacter);
+    const struct {
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {QStringLiteral("ab") + emoji.at(0), QStringLiteral("ab") + replacement},
+        {emoji.at(1) + QStringLiteral("x") + emoji, replacement + QStringLiteral("x") + emoji},
+        {QString(emoji.at(0)) + emoji.at(0) + emoji, replacement + replacement + emoji},
+        {emoji + emoji, emoji + emoji},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        Sql::Exec("DELETE FROM ScaleGrades");
+        Sql::Exec("INSERT INTO ScaleGrades (ScaleName, ScaleGrade, ScaleValue) VALUES (?, ?, ?)",
+                  {c.typed, c.typed, QStringLiteral("v")});
+        EXPECT_EQ(Sql::Scalar("SELECT CAST(ScaleName AS BLOB) FROM ScaleGrades").toByteArray(), c.stored.toUtf8());
+        EXPECT_EQ(Sql::Scalar("SELECT ScaleGrade FROM ScaleGrades").toString(), c.stored);
+        EXPECT_TRUE(Sql::HasRow("SELECT * FROM ScaleGrades WHERE ScaleName = ?", {c.typed}));
+    }
+}
+
 TEST(Store, FailuresAreReportedWithTheEngineText)
 {
     TestDatabase db;

@@ -19,6 +19,25 @@ QString Describe(const QSqlError& error)
     return QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text;
 }
 
+// The text with every half of a surrogate pair that has no other half (a
+// box that cut a long text off in the middle of a character) replaced by
+// U+FFFD. The engine's own conversion would fuse such a half with the
+// character after it, losing that character, and leave malformed UTF-8 in
+// the file.
+QString WellFormed(const QString& text)
+{
+    if (text.isValidUtf16())
+        return text;
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (out[i].isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
 }  // namespace
 
 QSqlQuery Run(const QString& text, const QVariantList& values)
@@ -35,6 +54,8 @@ QSqlQuery Run(const QString& text, const QVariantList& values)
         // as the empty text, never as a missing value.
         if (value.typeId() == QMetaType::QString && value.toString().isNull())
             query.addBindValue(QString(QLatin1String("")));
+        else if (value.typeId() == QMetaType::QString)
+            query.addBindValue(WellFormed(value.toString()));
         else
             query.addBindValue(value);
     }
