@@ -52,6 +52,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextStream>
+#include <QWheelEvent>
 
 #include <array>
 #include <csignal>
@@ -533,7 +534,12 @@ QString Describe(const Step& s)
         break;
     case Act::Choose: {
         static const char* const ways[] = {"by the mouse", "by Down", "by Up", "from the open list / clear"};
-        what = QStringLiteral("choose entry #%1 of %2 %3").arg(s.pick).arg(control).arg(QLatin1String(ways[s.how & 3]));
+        static const char* const wheel[] = {"", "by the wheel down", "by the wheel up", ""};
+        const int way = int(s.how & 3);
+        what = QStringLiteral("choose entry #%1 of %2 %3")
+                   .arg(s.pick)
+                   .arg(control)
+                   .arg(QLatin1String((s.how & 0x100) && (way == 1 || way == 2) ? wheel[way] : ways[way]));
         break;
     }
     case Act::Focus:
@@ -871,6 +877,16 @@ public:
                 return choose("UnitName");
             if (empty("Standard"))
                 return choose("Standard");
+            auto* listed = Control<QListWidget>(w, "BenchMark");
+            if (SelectedRow(listed) >= 0) {
+                // An indicator is selected: store it changed, or delete it.
+                if (empty("Meas") && Control<QComboBox>(w, "Meas")->count() && random.Below(4))
+                    return choose("Meas");
+                const int pick = random.Weighted({4, 3, 1, 1});
+                return pick == 0 ? click(0) : pick == 1 ? click(4) : pick == 2 ? type("Bench") : choose("Meas");
+            }
+            if (listed->count() > 0 && random.Unit() < 0.3)
+                return choose("BenchMark");
             if (empty("Bench")) {
                 if (random.Below(2))
                     return type("Bench");
@@ -879,8 +895,7 @@ public:
             }
             if (empty("Meas"))
                 return Control<QComboBox>(w, "Meas")->count() ? choose("Meas") : click(2);
-            const int pick = random.Weighted({6, 2, 2, 1});
-            return pick == 0 ? click(0) : pick == 1 ? choose("BenchMark") : pick == 2 ? click(4) : click(3);
+            return random.Below(6) ? click(0) : click(3);
         }
         case Win::Review:
             return random.Below(2) ? choose("UnitName") : random.Below(3) ? click(0) : type("Standards");
@@ -1094,10 +1109,16 @@ private:
             const int entry = int(step.pick % quint32(box->count()));
             if (way == 0) {
                 box->setCurrentIndex(entry);
-            } else if (way == 1) {
-                QTest::keyClick(box, Qt::Key_Down);
-            } else if (way == 2) {
-                QTest::keyClick(box, Qt::Key_Up);
+            } else if (way == 1 || way == 2) {
+                if (step.how & 0x100) {
+                    // The wheel turned over the list.
+                    QWheelEvent wheel(QPointF(box->rect().center()), QPointF(box->mapToGlobal(box->rect().center())),
+                                      QPoint(), QPoint(0, way == 1 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                                      Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(box, &wheel);
+                } else {
+                    QTest::keyClick(box, way == 1 ? Qt::Key_Down : Qt::Key_Up);
+                }
             } else {
                 box->showPopup();
                 box->view()->setCurrentIndex(box->model()->index(entry, 0));
@@ -1222,12 +1243,37 @@ private:
         if (activeUnit_.isEmpty())
             activeUnit_ = MyDefs::BuilderUnitName;
         e.messages << kExported;
-        e.after = [this] {
+        // Every row of the unit whose standard is in the catalogue gives a
+        // line that ends in its benchmark, a tab and its scale.
+        const Snapshot& s = snapshot_;
+        const Cell unit = Text(activeUnit_);
+        QList<QByteArray> lines;
+        for (const auto& [rowid, row] : s.tables[TUnitStandards]) {
+            if (row[UName] != unit || row[UStandard].type != 'i' ||
+                !s.tables[TStandards].count(row[UStandard].bytes.toLongLong()))
+                continue;
+            QString line = QLatin1Char('-') + QString::fromUtf8(row[UBenchMark].bytes) + QStringLiteral(".\t") +
+                           QString::fromUtf8(row[UScale].bytes) + QLatin1Char('\n');
+            // The export assembles its text in a text box, where a line
+            // break inside a text (LF, CR LF, CR or a paragraph separator)
+            // becomes a line of its own, written with CR LF.
+            line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            line.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+            line.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            lines << ToWindows1256(line);
+        }
+        e.after = [this, lines] {
             QFile file(exportPath_);
             if (!file.open(QIODevice::ReadOnly))
                 return QStringLiteral("no export file: ") + file.errorString();
             const QByteArray bytes = file.readAll();
-            return bytes.endsWith("\r\n") ? QString() : QStringLiteral("the export file does not end with CR LF");
+            if (!bytes.endsWith("\r\n"))
+                return QStringLiteral("the export file does not end with CR LF");
+            for (const QByteArray& line : lines)
+                if (!bytes.contains(line))
+                    return QStringLiteral("the export file lacks the line ") + Shorten(QString::fromLatin1(line));
+            return QString();
         };
     }
 
@@ -1274,6 +1320,7 @@ private:
                                        ? HostileTexts()[step.text] + QStringLiteral(" %1").arg(step.salt)
                                        : HostileTexts()[step.text];
             prompter_.answers << answer;
+            figures_.hostileTyped++;
             e.prompts << kAskUnitName;
             if (answer.isEmpty())
                 return;  // no name, no placement; asked again next time
@@ -1553,6 +1600,13 @@ extern "C" void OnFatalSignal(int sig)
 {
     static const char text[] = "\n*** the walk crashed; shrinking the steps of its session ***\n";
     (void)!write(2, text, sizeof text - 1);
+    // The signal is blocked while its handler runs, and a blocked mask
+    // survives execve: unblock it, or the shrinker's replays could not crash.
+    sigset_t fatal;
+    sigemptyset(&fatal);
+    for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        sigaddset(&fatal, s);
+    sigprocmask(SIG_UNBLOCK, &fatal, nullptr);
     execve(self, argv, envp.data());
     _exit(128 + sig);
 }
