@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -1785,6 +1786,12 @@ TEST(Walk, ShrinkCrash)
     const std::vector<Step> shortest = Shrink(steps, original, crashes, EnvInt("MIZAN_WALK_SHRINK_SECONDS", 300));
     const QString file = QDir::current().filePath(QStringLiteral("walk-crash.steps"));
     WriteSteps(file, shortest, first);
+    // The crashed walk left its folder behind: take away what it made there.
+    QDir folder = QFileInfo(log).absoluteDir();
+    QDir(folder.filePath(QStringLiteral("session"))).removeRecursively();
+    for (const char* name : {"steps.log", "template.mdb", "Standards.xls"})
+        folder.remove(QLatin1String(name));
+    folder.rmdir(folder.absolutePath());
     FAIL() << "The walk crashed (" << first.toStdString() << ").\nShortest list of steps that crashes ("
            << shortest.size() << " of " << steps.size() << "):\n"
            << Listing(shortest).toStdString() << "Saved as " << file.toStdString();
