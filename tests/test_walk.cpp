@@ -698,6 +698,32 @@ INSERT INTO ScaleGrades (ScaleName, ScaleGrade, ScaleValue) VALUES
  (' سلم ثلاثي ', '1', 'x'), ('%', '_', '\');
 )";
 
+// Qt's warnings during the walk: each one fails the step it came in (a
+// query read off its row, a connection closed while in use, and the like).
+// The offscreen platform's notes that it cannot raise a window or grab the
+// keyboard are no fault and are dropped, or thousands of steps would bury
+// the walk's report under them.
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+void WatchingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << text;
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+struct WatchWarnings {
+    WatchWarnings()
+    {
+        g_warnings.clear();
+        g_previousHandler = qInstallMessageHandler(WatchingHandler);
+    }
+    ~WatchWarnings() { qInstallMessageHandler(g_previousHandler); }
+};
+
 struct Failure {
     QString kind;    // what kind of check failed, to keep shrinking on the same fault
     QString detail;  // what exactly
@@ -938,6 +964,11 @@ public:
         }
         Settle();
 
+        if (!g_warnings.isEmpty()) {
+            const QString text = g_warnings.join(QStringLiteral(" | "));
+            g_warnings.clear();
+            return Failure{QStringLiteral("warning"), text};
+        }
         if (prompter_.prompts != expected.prompts)
             return Failure{QStringLiteral("prompts"), QStringLiteral("questions asked: [%1], expected: [%2]")
                                                           .arg(prompter_.prompts.join(QStringLiteral(" | ")),
@@ -976,6 +1007,8 @@ public:
             Expected nothing;
             if (QString wrong = Compare(snapshot_, reopened, nothing, figures_); !wrong.isEmpty())
                 return Failure{QStringLiteral("restart"), wrong};
+            if (!g_warnings.isEmpty())
+                return Failure{QStringLiteral("warning"), g_warnings.join(QStringLiteral(" | "))};
         }
         return std::nullopt;
     }
@@ -1645,22 +1678,6 @@ void Uninstall()
 // ---------------------------------------------------------------------------
 // Tests
 
-// The offscreen platform notes every raise and keyboard grab of a popup;
-// thousands of steps would bury the walk's own report under them.
-QtMessageHandler g_previousHandler = nullptr;
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (text.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
-}
-
-struct QuietPlatform {
-    QuietPlatform() { g_previousHandler = qInstallMessageHandler(QuietHandler); }
-    ~QuietPlatform() { qInstallMessageHandler(g_previousHandler); }
-};
-
 TEST(Walk, RandomSession)
 {
     const int total = EnvInt("MIZAN_WALK_STEPS", 3000);
@@ -1670,7 +1687,7 @@ TEST(Walk, RandomSession)
                 static_cast<unsigned long long>(seed));
     std::fflush(stdout);
 
-    QuietPlatform quiet;
+    WatchWarnings warnings;
     Walk walk(true);
     Random random(seed);
     QElapsedTimer clock;
@@ -1745,7 +1762,7 @@ TEST(Walk, Replay)
         GTEST_SKIP() << "set MIZAN_WALK_REPLAY to a file of steps";
     const std::vector<Step> steps = ReadSteps(path);
     ASSERT_FALSE(steps.empty()) << "no steps in " << path.toStdString();
-    QuietPlatform quiet;
+    WatchWarnings warnings;
     Walk walk(false);
     for (size_t i = 0; i < steps.size(); ++i)
         std::printf("  %zu. %s\n", i + 1, Describe(steps[i]).toUtf8().constData());
