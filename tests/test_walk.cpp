@@ -762,6 +762,7 @@ public:
     void StartSession(const QString& header = {})
     {
         StopProgram();
+        g_warnings.clear();  // what ending the last session said is no concern of this one
         QDir(dir_.filePath(QStringLiteral("session"))).removeRecursively();
         QDir().mkpath(dir_.filePath(QStringLiteral("session")));
         QFile::copy(template_, dbPath_);
