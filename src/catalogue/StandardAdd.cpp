@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueTexts.h"
 #include "shell/Appearance.h"
+#include "shell/Checks.h"
 #include "shell/Guarded.h"
 #include "shell/HotSpot.h"
 #include "shell/Prompter.h"
@@ -94,18 +95,8 @@ void StandardAdd::Store()
     const QString domain = Domain->text();
     const QString text = Standard->toPlainText();
 
-    if (grade.isEmpty()) {
-        ShowMessage(this, kNoGradeLevel);
+    if (!AllPresent(this, {{grade, kNoGradeLevel}, {subject, kNoSubject}, {domain, kNoDomain}}))
         return;
-    }
-    if (subject.isEmpty()) {
-        ShowMessage(this, kNoSubject);
-        return;
-    }
-    if (domain.isEmpty()) {
-        ShowMessage(this, kNoDomain);
-        return;
-    }
 
     Guarded(this, [&] {
         // A standard text is filed once in the whole catalogue, whatever
