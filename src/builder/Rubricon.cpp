@@ -3,6 +3,7 @@
 #include "builder/ChoiceBox.h"
 #include "scales/StandardScale.h"
 #include "shell/Appearance.h"
+#include "shell/Checks.h"
 #include "shell/Guarded.h"
 #include "shell/Prompter.h"
 #include "shell/Windows.h"
@@ -373,18 +374,10 @@ void Rubricon::command1Click()
         const QString text = Bench->text();
         const QString scale = Meas->currentText();
         const QString unit = UnitName->currentText();
-        if (text.trimmed().isEmpty()) {
-            ShowMessage(this, QStringLiteral("لابد من كتابة مؤشر القياس"));
+        if (!AllPresent(this, {{text.trimmed(), QStringLiteral("لابد من كتابة مؤشر القياس")},
+                               {scale.trimmed(), QStringLiteral("لابد من كتابة عدد مستويات القياس المطلوب")},
+                               {unit.trimmed(), QStringLiteral("لابد من تحديد الوحدة المطلوب انشاء اداة القياس لها")}}))
             return;
-        }
-        if (scale.trimmed().isEmpty()) {
-            ShowMessage(this, QStringLiteral("لابد من كتابة عدد مستويات القياس المطلوب"));
-            return;
-        }
-        if (unit.trimmed().isEmpty()) {
-            ShowMessage(this, QStringLiteral("لابد من تحديد الوحدة المطلوب انشاء اداة القياس لها"));
-            return;
-        }
         const qint64 standard = MyDefs::StandardIdOf(Standard->currentText());
         if (standard == 0) {
             ShowMessage(this, QStringLiteral("لابد من اختيار المعيار المطلوب اضافة مؤشر له"));

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueTexts.h"
 #include "shell/Appearance.h"
+#include "shell/Checks.h"
 #include "shell/Guarded.h"
 #include "shell/HotSpot.h"
 #include "shell/Prompter.h"
@@ -98,18 +99,8 @@ void StandardAdd::Store()
     QString text = Standard->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 
-    if (grade.isEmpty()) {
-        ShowMessage(this, kNoGradeLevel);
+    if (!AllPresent(this, {{grade, kNoGradeLevel}, {subject, kNoSubject}, {domain, kNoDomain}}))
         return;
-    }
-    if (subject.isEmpty()) {
-        ShowMessage(this, kNoSubject);
-        return;
-    }
-    if (domain.isEmpty()) {
-        ShowMessage(this, kNoDomain);
-        return;
-    }
 
     Guarded(this, [&] {
         // A standard text is filed once in the whole catalogue, whatever

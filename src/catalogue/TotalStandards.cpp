@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueTexts.h"
 #include "catalogue/StandardAdd.h"
 #include "shell/Appearance.h"
+#include "shell/Checks.h"
 #include "shell/Guarded.h"
 #include "shell/HotSpot.h"
 #include "shell/Prompter.h"
@@ -292,22 +293,11 @@ void TotalStandards::AddBenchMark()
     const QString standard = SelectedStandard();
     const QString benchMark = BenchMark->text();
 
-    if (grade.isEmpty()) {
-        ShowMessage(this, kNoGradeLevel);
+    if (!AllPresent(this, {{grade, kNoGradeLevel},
+                           {subject, kNoSubject},
+                           {domain, kNoDomain},
+                           {standard, kNoStandardForBenchMark}}))
         return;
-    }
-    if (subject.isEmpty()) {
-        ShowMessage(this, kNoSubject);
-        return;
-    }
-    if (domain.isEmpty()) {
-        ShowMessage(this, kNoDomain);
-        return;
-    }
-    if (standard.isEmpty()) {
-        ShowMessage(this, kNoStandardForBenchMark);
-        return;
-    }
 
     Guarded(this, [&] {
         // A benchmark text is filed once per standard text, whatever grade

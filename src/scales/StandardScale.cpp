@@ -1,6 +1,7 @@
 #include "scales/StandardScale.h"
 
 #include "shell/Appearance.h"
+#include "shell/Checks.h"
 #include "shell/Guarded.h"
 #include "shell/HotSpot.h"
 #include "shell/Prompter.h"
@@ -65,18 +66,10 @@ void StandardScale::image1Click(int i)
 // and its value are emptied only once the row is stored.
 void StandardScale::saveGrade()
 {
-    if (ScaleName->text().isEmpty()) {
-        ShowMessage(this, QStringLiteral("لابد من ادخال اسم التدريج"));
+    if (!AllPresent(this, {{ScaleName->text(), QStringLiteral("لابد من ادخال اسم التدريج")},
+                           {ScaleGrade->text(), QStringLiteral("لابد من ادخال اسم المؤشر")},
+                           {ScaleValue->text(), QStringLiteral("لابد من ادخال قيمة المؤشر")}}))
         return;
-    }
-    if (ScaleGrade->text().isEmpty()) {
-        ShowMessage(this, QStringLiteral("لابد من ادخال اسم المؤشر"));
-        return;
-    }
-    if (ScaleValue->text().isEmpty()) {
-        ShowMessage(this, QStringLiteral("لابد من ادخال قيمة المؤشر"));
-        return;
-    }
     Guarded(this, [&] {
         Sql::Exec(QStringLiteral("INSERT INTO ScaleGrades (ScaleName, ScaleGrade, ScaleValue) VALUES (?, ?, ?)"),
                   {ScaleName->text(), ScaleGrade->text(), ScaleValue->text()});

@@ -19,6 +19,11 @@ ProgramWindow::~ProgramWindow()
 {
     if (lastActive_ == this)
         lastActive_ = nullptr;
+    // The controls are destroyed after this point, and some announce a
+    // change as they go (a combo box losing its entries). The window's
+    // handlers must not run for them: the window is no longer whole.
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
 }
 
 bool ProgramWindow::event(QEvent* event)

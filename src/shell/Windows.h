@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +27,9 @@ Window* Show()
         slot->showNormal();
     else
         slot->show();
-    slot->raise();
+    // The headless platform of the tests cannot raise windows and says so.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        slot->raise();
     slot->activateWindow();
     return static_cast<Window*>(slot.data());
 }

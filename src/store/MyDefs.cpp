@@ -63,9 +63,13 @@ void ExecScriptOn(const QSqlDatabase& db, const QString& script)
     if (!handle)
         throw StoreError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
     char* error = nullptr;
-    if (sqlite3_exec(handle, script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(error ? error : "unknown error");
+    const int code = sqlite3_exec(handle, script.toUtf8().constData(), nullptr, nullptr, &error);
+    if (code != SQLITE_OK) {
+        QString text = QString::fromUtf8(error ? error : "unknown error");
         sqlite3_free(error);
+        const QString why = Sql::ExplainFailure(code);
+        if (!why.isEmpty())
+            text = why + QStringLiteral("\n") + text;
         throw StoreError(QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text);
     }
 }
@@ -74,6 +78,18 @@ QString CannotOpen(const QString& path, const QString& why, const QString& engin
 {
     return QStringLiteral("تعذر فتح قاعدة البيانات:\n") + QDir::toNativeSeparators(path) +
            QStringLiteral("\n") + why + QStringLiteral("\n(") + engineText + QStringLiteral(")");
+}
+
+// Why the engine refused the file, in the teacher's words when the engine's
+// code says more than the fallback does.
+QString Reason(const QSqlError& error, const QString& fallback)
+{
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known) & 0xff;
+    if (!known || code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        return fallback;
+    const QString why = Sql::ExplainFailure(code);
+    return why.isEmpty() ? fallback : why;
 }
 
 quint32 BigEndian(const QByteArray& bytes, int at, int size)
@@ -155,22 +171,38 @@ void OpenCurriculumDatabaseAt(const QString& path)
                        QStringLiteral("?mode=rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open()) {
-        const QString text = db.lastError().databaseText();
+        const QSqlError error = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QLatin1String(kConnection));
-        throw StoreError(CannotOpen(path, QStringLiteral("رفض محرك قاعدة البيانات فتح الملف."), text));
+        throw StoreError(CannotOpen(path, Reason(error, QStringLiteral("رفض محرك قاعدة البيانات فتح الملف.")),
+                                    error.databaseText()));
+    }
+
+    // A file the engine could open only for reading cannot keep the
+    // teacher's work. Refused before the first read, which would leave the
+    // log's files beside it, read-only like the file, and those would keep
+    // the database read-only after the file's permissions are put right.
+    if (sqlite3* handle = HandleOf(db); handle && sqlite3_db_readonly(handle, "main") == 1) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+        throw StoreError(CannotOpen(path, Sql::ExplainFailure(SQLITE_READONLY),
+                                    QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY))));
     }
 
     QStringList missing;
     {
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"))) {
-            const QString text = query.lastError().databaseText();
+            const QSqlError error = query.lastError();
             query = QSqlQuery();
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QLatin1String(kConnection));
-            throw StoreError(CannotOpen(path, QStringLiteral("الملف ليس قاعدة بيانات صالحة."), text));
+            // The first read is where a locked file, or a read-only folder
+            // without room for the log's shared-memory file, shows up.
+            throw StoreError(CannotOpen(path, Reason(error, QStringLiteral("الملف ليس قاعدة بيانات صالحة.")),
+                                        error.databaseText()));
         }
         QStringList present;
         while (query.next())

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 namespace Sql {
 
 namespace {
@@ -16,6 +18,11 @@ QString Describe(const QSqlError& error)
     const QString engine = error.databaseText();
     if (!engine.isEmpty() && engine != text)
         text = text.isEmpty() ? engine : text + QStringLiteral("\n") + engine;
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known);
+    const QString why = known ? ExplainFailure(code) : QString();
+    if (!why.isEmpty())
+        text = why + QStringLiteral("\n") + text;
     return QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text;
 }
 
@@ -39,6 +46,32 @@ QString WellFormed(const QString& text)
 }
 
 }  // namespace
+
+QString ExplainFailure(int engineCode)
+{
+    // Extended codes carry the primary code in their low byte.
+    switch (engineCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("قاعدة البيانات مشغولة: برنامج آخر يستخدم الملف الآن ويمنع الوصول إليه. "
+                              "أغلق البرنامج الآخر ثم أعد المحاولة.");
+    case SQLITE_READONLY:
+        return QStringLiteral("ملف قاعدة البيانات أو مجلده للقراءة فقط، فلا يمكن حفظ أي تغيير فيه. "
+                              "تحقق من صلاحيات الملف ومجلده.");
+    case SQLITE_FULL:
+        return QStringLiteral("لا توجد مساحة كافية على القرص لحفظ التغيير.");
+    case SQLITE_IOERR:
+        return QStringLiteral("تعذرت القراءة من الملف أو الكتابة فيه على القرص.");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return QStringLiteral("تعذر الوصول إلى ملف قاعدة البيانات أو إلى الملفات المساعدة بجانبه.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("ملف قاعدة البيانات تالف.");
+    default:
+        return QString();
+    }
+}
 
 QSqlQuery Run(const QString& text, const QVariantList& values)
 {
@@ -89,27 +122,39 @@ QString Text(const QSqlQuery& query, const char* field)
 
 Transaction::Transaction()
 {
-    QSqlDatabase db = MyDefs::CurrentDatabase();
-    if (!db.transaction())
-        throw StoreError(Describe(db.lastError()));
+    // IMMEDIATE: the write lock is taken now, with the busy wait, rather
+    // than at the first write, where another program's change since the
+    // transaction's first read would fail it at once.
+    Exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 Transaction::~Transaction()
 {
     if (open_)
-        MyDefs::CurrentDatabase().rollback();
+        Rollback();
 }
 
 void Transaction::Commit()
 {
-    QSqlDatabase db = MyDefs::CurrentDatabase();
-    if (!db.commit()) {
-        const QString text = Describe(db.lastError());
-        db.rollback();
-        open_ = false;
-        throw StoreError(text);
+    try {
+        Exec(QStringLiteral("COMMIT"));
+    } catch (const StoreError&) {
+        // A failed COMMIT may leave the transaction open; undo it so that
+        // none of it is written later by accident.
+        Rollback();
+        throw;
     }
     open_ = false;
+}
+
+void Transaction::Rollback()
+{
+    open_ = false;
+    // The engine may have rolled back already (a full disk, an I/O error);
+    // there is nothing more to undo then, and the failure is not reported.
+    QSqlDatabase db = MyDefs::CurrentDatabase();
+    if (db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
 }
 
 }  // namespace Sql

@@ -12,6 +12,9 @@
 namespace Sql {
 
 // Runs a statement and returns its result, positioned before the first row.
+// Read the result to its end or let it go: a result left part-read keeps the
+// file as it was when it was run, and while it lives, a change another copy
+// of the program makes meanwhile fails this program's writes as locked.
 QSqlQuery Run(const QString& text, const QVariantList& values = {});
 
 // Runs a statement that returns no rows.
@@ -26,7 +29,15 @@ bool HasRow(const QString& text, const QVariantList& values = {});
 // A field of the current row as text; a null field reads as the empty text.
 QString Text(const QSqlQuery& query, const char* field);
 
+// A sentence that tells the teacher what an engine failure means (the file is
+// locked by another program, read-only, the disk is full, the file is
+// damaged), or the empty text for failures that need no explanation.
+QString ExplainFailure(int engineCode);
+
 // Runs several statements in one transaction: all are committed, or none.
+// The transaction takes the file's write lock when it begins (waiting for
+// another program to release it), so a read inside it followed by a write
+// never finds the file changed underneath.
 class Transaction {
 public:
     Transaction();
@@ -34,6 +45,7 @@ public:
     void Commit();
 
 private:
+    void Rollback();
     bool open_ = true;
 };
 

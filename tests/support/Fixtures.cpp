@@ -70,7 +70,8 @@ void WindowTest::TearDown()
 void ShowActive(QWidget* window)
 {
     window->show();
-    window->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }

@@ -1,6 +1,7 @@
 // Every test program runs its GoogleTest cases inside one QApplication,
 // right to left with the program's font, headless unless a display is asked for.
 #include "shell/Appearance.h"
+#include "shell/Windows.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,5 +13,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     SetUpApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Windows a test left open go at the end, as they do when the program ends.
+    Windows::DestroyAll();
+    return status;
 }
