@@ -1755,6 +1755,62 @@ TEST(Walk, RandomSession)
         std::printf("  %lld x %s\n", static_cast<long long>(count), message.toUtf8().constData());
 }
 
+// The walk is only as good as its comparison: each kind of change made
+// behind the model's back is noticed, and the change the model expects is
+// accepted.
+TEST(Walk, ComparisonNoticesEveryChangeBesidesTheExpectedOne)
+{
+    TestDatabase db;
+    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES "
+            "('u', 1, 'a b', NULL), ('u', 1, 'c', 's');");
+    const Snapshot before = Take();
+    const struct {
+        const char* change;
+        std::function<void(Expected&)> expect;
+        bool noticed;
+    } cases[] = {
+        {"", [](Expected&) {}, false},
+        {"INSERT INTO UnitStandards VALUES ('u', 1, 'd', NULL)", [](Expected&) {}, true},
+        {"INSERT INTO UnitStandards VALUES ('u', 1, 'd', NULL)",
+         [](Expected& e) { e.inserts[TUnitStandards].push_back({Text("u"), Int(1), Text("d"), Null()}); }, false},
+        {"INSERT INTO UnitStandards VALUES ('u', '1', 'd', NULL)",
+         [](Expected& e) { e.inserts[TUnitStandards].push_back({Text("u"), Int(1), Text("d"), Null()}); }, false},
+        {"INSERT INTO UnitStandards VALUES ('u', 1, 'd', '')",
+         [](Expected& e) { e.inserts[TUnitStandards].push_back({Text("u"), Int(1), Text("d"), Null()}); }, true},
+        {"", [](Expected& e) { e.inserts[TUnitStandards].push_back({Text("u"), Int(1), Text("d"), Null()}); }, true},
+        {"INSERT INTO UnitStandards VALUES ('u', 1, 'e', NULL); INSERT INTO UnitStandards VALUES ('u', 1, 'd', NULL)",
+         [](Expected& e) {
+             e.inserts[TUnitStandards].push_back({Text("u"), Int(1), Text("d"), Null()});
+             e.inserts[TUnitStandards].push_back({Text("u"), Int(1), Text("e"), Null()});
+         },
+         true},
+        {"DELETE FROM UnitStandards WHERE rowid = 1", [](Expected&) {}, true},
+        {"DELETE FROM UnitStandards WHERE rowid = 1", [](Expected& e) { e.deletes[TUnitStandards].insert(1); }, false},
+        {"DELETE FROM UnitStandards WHERE rowid = 2", [](Expected& e) { e.deletes[TUnitStandards].insert(1); }, true},
+        {"UPDATE UnitStandards SET BenchMark = 'a' || char(160) || 'b' WHERE rowid = 1", [](Expected&) {}, true},
+        {"UPDATE UnitStandards SET Scale = 's' WHERE rowid = 1",
+         [](Expected& e) { e.updates[TUnitStandards][1] = {Text("u"), Int(1), Text("a b"), Text("s")}; },
+         false},
+        {"UPDATE UnitStandards SET Scale = 's ' WHERE rowid = 1",
+         [](Expected& e) { e.updates[TUnitStandards][1] = {Text("u"), Int(1), Text("a b"), Text("s")}; },
+         true},
+        {"UPDATE ScaleGrades SET ScaleName = ScaleName", [](Expected&) {}, false},
+        {"INSERT INTO Levels VALUES ('x')", [](Expected&) {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Sql::Transaction transaction;
+        if (*c.change)
+            db.Exec(QString::fromLatin1(c.change));
+        Expected expected;
+        c.expect(expected);
+        Figures figures;
+        const QString found = Compare(before, Take(), expected, figures);
+        EXPECT_EQ(!found.isEmpty(), c.noticed) << found.toStdString();
+        // The transaction rolls back: the next case starts from the same rows.
+    }
+}
+
 // Replays a list of steps, as a failing walk prints it.
 TEST(Walk, Replay)
 {
