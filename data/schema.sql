@@ -42,33 +42,3 @@ CREATE TABLE Verbs (
   ArabicLevelNotes TEXT
 );
 CREATE INDEX VerbsByLevel ON Verbs (ArabicLevel);
-
--- Saved queries the windows read by name.
-CREATE VIEW GradeLevelGrouped AS
-  SELECT GradeLevel FROM Standards GROUP BY GradeLevel;
-CREATE VIEW SubjectGrouped AS
-  SELECT GradeLevel, Subject FROM Standards GROUP BY GradeLevel, Subject;
-CREATE VIEW DomainGrouped AS
-  SELECT GradeLevel, Subject, Domain FROM Standards GROUP BY GradeLevel, Subject, Domain;
-CREATE VIEW StandardGrouped AS
-  SELECT GradeLevel, Subject, Domain, Standard FROM Standards
-  GROUP BY GradeLevel, Subject, Domain, Standard;
-CREATE VIEW UnitGrouped AS
-  SELECT UnitName FROM UnitStandards GROUP BY UnitName;
-CREATE VIEW UnitStandardGrouped AS
-  SELECT UnitName, Standard FROM UnitStandards GROUP BY UnitName, Standard;
-CREATE VIEW ScaleGrouped AS
-  SELECT ScaleName FROM ScaleGrades GROUP BY ScaleName;
--- A unit's rows joined to their catalogue standard. The rows of one subject,
--- of one domain within it and of one standard within that stay together, the
--- groups in the order the teacher first placed them, and the rows of a
--- standard in the order they were written.
-CREATE VIEW UnitStand AS
-  SELECT u.UnitName AS UnitName, s.Subject AS Subject, s.Domain AS Domain,
-         s.Standard AS Standard, u.BenchMark AS BenchMark, u.Scale AS Scale
-  FROM UnitStandards AS u JOIN Standards AS s ON s.ID = u.Standard
-  ORDER BY u.UnitName,
-    MIN(u.rowid) OVER (PARTITION BY u.UnitName, s.Subject),
-    MIN(u.rowid) OVER (PARTITION BY u.UnitName, s.Subject, s.Domain),
-    MIN(u.rowid) OVER (PARTITION BY u.UnitName, s.Subject, s.Domain, s.Standard),
-    u.rowid;

@@ -54,20 +54,116 @@ TEST(Store, ViewsYieldOneRowPerDistinctValue)
     EXPECT_EQ(Column(db.Rows("SELECT ScaleName FROM ScaleGrouped")), QStringList({"Five", "Three"}));
 }
 
-TEST(Store, UnitStandKeepsGroupsTogetherInPlacementOrder)
+TEST(Store, UnitStandKeepsGroupsTogether)
 {
     TestDatabase db;
     db.Exec(kCatalogue);
-    // Rows of S1 and S3 interleaved, one row whose standard is not in the
-    // catalogue, and another unit's row.
+    db.Exec(R"(INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
+        ('G1', 'Math', 'Numbers', 'S0', NULL), ('G1', 'Math', 'Numbers', 'S0', 'b0');)");
+    // Rows of three standards interleaved (S3 of Science placed first, S1
+    // placed before S0 in the same domain), one row whose standard is not in
+    // the catalogue, and another unit's row.
     db.Exec(R"(INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES
-        ('U', 6, 'b3', 'x'), ('U', 2, 'b1', NULL), ('U', 6, 'mine', 'y'), ('U', 2, 'b2', 'z'),
-        ('U', 0, 'orphan', NULL), ('V', 2, 'other', NULL);)");
+        ('U', 6, 'b3', 'x'), ('U', 2, 'b1', NULL), ('U', 7, 'b0', NULL), ('U', 6, 'mine', 'y'),
+        ('U', 2, 'b2', 'z'), ('U', 0, 'orphan', NULL), ('V', 2, 'other', NULL);)");
+    // Subjects and domains in the catalogue's order, the standards of a
+    // domain in the order first placed, a standard's rows as written.
     EXPECT_EQ(db.Rows("SELECT * FROM UnitStand WHERE UnitName = ?", {"U"}),
-              QList<QStringList>({{"U", "Science", "Life", "S3", "b3", "x"},
-                                  {"U", "Science", "Life", "S3", "mine", "y"},
-                                  {"U", "Math", "Numbers", "S1", "b1", "<null>"},
-                                  {"U", "Math", "Numbers", "S1", "b2", "z"}}));
+              QList<QStringList>({{"U", "Math", "Numbers", "S1", "b1", "<null>"},
+                                  {"U", "Math", "Numbers", "S1", "b2", "z"},
+                                  {"U", "Math", "Numbers", "S0", "b0", "<null>"},
+                                  {"U", "Science", "Life", "S3", "b3", "x"},
+                                  {"U", "Science", "Life", "S3", "mine", "y"}}));
+}
+
+// The lists of distinct grade levels, subjects, domains and units read the
+// places kept beside the catalogue and step through indexes; after every
+// kind of change they must still list exactly what grouping the stored rows
+// lists, missing values and empty texts included.
+namespace {
+
+void ExpectViewsMatchStoredRows(const TestDatabase& db)
+{
+    const struct {
+        const char* view;
+        const char* grouping;
+    } pairs[] = {
+        {"SELECT * FROM GradeLevelGrouped", "SELECT GradeLevel FROM Standards GROUP BY GradeLevel"},
+        {"SELECT * FROM SubjectGrouped", "SELECT GradeLevel, Subject FROM Standards GROUP BY 1, 2"},
+        {"SELECT * FROM DomainGrouped", "SELECT GradeLevel, Subject, Domain FROM Standards GROUP BY 1, 2, 3"},
+        {"SELECT * FROM UnitGrouped", "SELECT UnitName FROM UnitStandards GROUP BY UnitName"},
+    };
+    for (const auto& p : pairs)
+        EXPECT_EQ(db.Rows(p.view), db.Rows(p.grouping)) << p.view;
+    EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM Places"),
+              db.Rows("SELECT COUNT(*) FROM (SELECT 1 FROM Standards GROUP BY GradeLevel, Subject, Domain)"));
+}
+
+}  // namespace
+
+TEST(Store, DistinctListsFollowEveryChange)
+{
+    TestDatabase db;
+    const char* const steps[] = {
+        "",
+        R"(INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES
+           ('G2', 'M', 'D1', 'a'), ('G2', 'M', 'D1', 'a'), ('G1', NULL, 'D', 'b'), (NULL, 'M', NULL, 'c'),
+           ('', '', '', 'd'), ('G1', 'it''s', 'D', 'e');
+           INSERT INTO UnitStandards (UnitName, Standard) VALUES ('U2', 1), (NULL, 1), ('', 2), ('U1', 3);)",
+        // One of two rows of a place goes: the place stays.
+        "DELETE FROM Standards WHERE ID = 1",
+        // The last row of a place goes, and so does the place.
+        "DELETE FROM Standards WHERE ID = 2",
+        "DELETE FROM Standards WHERE GradeLevel IS NULL",
+        // A row moved to another place, to a missing value, and back.
+        "UPDATE Standards SET Subject = 'N' WHERE Standard = 'e'",
+        "UPDATE Standards SET GradeLevel = NULL, Domain = NULL WHERE Standard = 'b'",
+        "UPDATE Standards SET GradeLevel = 'G1', Domain = 'D' WHERE Standard = 'b'",
+        // A change to other fields leaves the places as they are.
+        "UPDATE Standards SET Standard = 'z', BenchMarks = 'y'",
+        "DELETE FROM UnitStandards WHERE UnitName IS NULL OR UnitName = ''",
+        "DELETE FROM Standards; DELETE FROM UnitStandards;",
+    };
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        if (*step)
+            db.Exec(step);
+        ExpectViewsMatchStoredRows(db);
+    }
+}
+
+// A database made before the places and the stepping lists existed is
+// brought up to date when it is opened, with every stored row kept.
+TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
+{
+    TestDatabase db;
+    db.Exec(kCatalogue);
+    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES ('U', 6, 'b3'), ('U', 2, 'b1');");
+    db.Exec(R"(DROP TRIGGER PlaceOfNewStandard; DROP TRIGGER PlaceOfRemovedStandard;
+        DROP TRIGGER PlaceOfMovedStandard; DROP VIEW GradeLevelGrouped; DROP VIEW SubjectGrouped;
+        DROP VIEW UnitStand; DROP TABLE Places;
+        CREATE VIEW GradeLevelGrouped AS SELECT GradeLevel FROM Standards GROUP BY GradeLevel;
+        CREATE VIEW SubjectGrouped AS SELECT GradeLevel, Subject FROM Standards GROUP BY GradeLevel, Subject;
+        CREATE VIEW UnitStand AS SELECT u.UnitName AS UnitName, s.Subject AS Subject, s.Domain AS Domain,
+          s.Standard AS Standard, u.BenchMark AS BenchMark, u.Scale AS Scale
+          FROM UnitStandards AS u JOIN Standards AS s ON s.ID = u.Standard;
+        PRAGMA user_version = 0;)");
+    const QList<QStringList> standards = db.Rows("SELECT * FROM Standards");
+    const QList<QStringList> units = db.Rows("SELECT * FROM UnitStandards");
+
+    MyDefs::OpenCurriculumDatabaseAt(db.Path());
+    EXPECT_EQ(db.Rows("PRAGMA user_version"), QList<QStringList>({{"1"}}));
+    EXPECT_EQ(db.Rows("SELECT * FROM Standards"), standards);
+    EXPECT_EQ(db.Rows("SELECT * FROM UnitStandards"), units);
+    ExpectViewsMatchStoredRows(db);
+    EXPECT_EQ(db.Rows("SELECT Standard FROM UnitStand WHERE UnitName = ?", {"U"}),
+              QList<QStringList>({{"S1"}, {"S3"}}));
+    // The triggers work from now on.
+    db.Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G9', 'New', 'D', 'x');");
+    ExpectViewsMatchStoredRows(db);
+    // Opening again changes nothing more.
+    MyDefs::OpenCurriculumDatabaseAt(db.Path());
+    ExpectViewsMatchStoredRows(db);
 }
 
 TEST(Store, StandardIdentifiers)

@@ -143,6 +143,43 @@ void CheckFile(const QString& path)
                                     QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT))));
 }
 
+// The layout that data/layout.sql sets in user_version.
+const int kLayoutVersion = 1;
+
+// Gives a database of an earlier layout the saved queries, places and
+// triggers of this one, all at once or not at all. The stored rows are not
+// touched. When the file is busy the old layout stays: its saved queries
+// yield the same rows, only more slowly, and the next start tries again.
+void BringLayoutUpToDate(const QSqlDatabase& db)
+{
+    QSqlQuery version(db);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next() ||
+        version.value(0).toInt() >= kLayoutVersion)
+        return;
+    version.finish();
+    static const char* const kDerived =
+        "DROP VIEW IF EXISTS GradeLevelGrouped; DROP VIEW IF EXISTS SubjectGrouped;"
+        "DROP VIEW IF EXISTS DomainGrouped; DROP VIEW IF EXISTS StandardGrouped;"
+        "DROP VIEW IF EXISTS UnitGrouped; DROP VIEW IF EXISTS UnitStandardGrouped;"
+        "DROP VIEW IF EXISTS ScaleGrouped; DROP VIEW IF EXISTS UnitStand;"
+        "DROP TRIGGER IF EXISTS PlaceOfNewStandard; DROP TRIGGER IF EXISTS PlaceOfRemovedStandard;"
+        "DROP TRIGGER IF EXISTS PlaceOfMovedStandard; DROP TABLE IF EXISTS Places;";
+    try {
+        ExecScriptOn(db, QStringLiteral("BEGIN IMMEDIATE;"));
+        try {
+            ExecScriptOn(db, QString::fromLatin1(kDerived) + ReadResource(QStringLiteral(":/data/layout.sql")) +
+                                 QStringLiteral("INSERT INTO Places (GradeLevel, Subject, Domain) "
+                                                "SELECT GradeLevel, Subject, Domain FROM Standards "
+                                                "GROUP BY GradeLevel, Subject, Domain; COMMIT;"));
+        } catch (const StoreError&) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    } catch (const StoreError& error) {
+        qInfo("The database keeps its earlier layout for now: %s", qUtf8Printable(error.text()));
+    }
+}
+
 }  // namespace
 
 QSqlDatabase CurrentDatabase()
@@ -225,6 +262,8 @@ void OpenCurriculumDatabaseAt(const QString& path)
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    pragma.finish();
+    BringLayoutUpToDate(db);
 }
 
 void CloseCurriculumDatabase()
@@ -254,6 +293,7 @@ void CreateCurriculumDatabase(const QString& path, bool withSeed)
         if (!db.open())
             throw StoreError(QStringLiteral("تعذر إنشاء قاعدة البيانات:\n") + db.lastError().text());
         ExecScriptOn(db, ReadResource(QStringLiteral(":/data/schema.sql")));
+        ExecScriptOn(db, ReadResource(QStringLiteral(":/data/layout.sql")));
         if (withSeed)
             ExecScriptOn(db, ReadResource(QStringLiteral(":/data/seed.sql")));
         db.close();

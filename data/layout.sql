@@ -1,0 +1,90 @@
+-- The part of Data.mdb's schema that is derived from the stored rows: the
+-- table of catalogue places with the triggers that keep it, and the saved
+-- queries. A database of an earlier layout is given this part anew when it is
+-- opened (its saved queries and places are rebuilt, no stored row changes).
+
+-- Every place of the catalogue (grade level, subject, domain) that has at
+-- least one standard, kept by the triggers below, so that the lists of a
+-- grade level's subjects and of a subject's domains read a few rows instead
+-- of every standard filed under them.
+CREATE TABLE Places (
+  GradeLevel TEXT,
+  Subject TEXT,
+  Domain TEXT
+);
+CREATE INDEX PlacesByName ON Places (GradeLevel, Subject, Domain);
+
+CREATE TRIGGER PlaceOfNewStandard AFTER INSERT ON Standards
+WHEN NOT EXISTS (SELECT 1 FROM Places WHERE GradeLevel IS new.GradeLevel
+                 AND Subject IS new.Subject AND Domain IS new.Domain)
+BEGIN
+  INSERT INTO Places (GradeLevel, Subject, Domain) VALUES (new.GradeLevel, new.Subject, new.Domain);
+END;
+
+CREATE TRIGGER PlaceOfRemovedStandard AFTER DELETE ON Standards
+WHEN NOT EXISTS (SELECT 1 FROM Standards WHERE GradeLevel IS old.GradeLevel
+                 AND Subject IS old.Subject AND Domain IS old.Domain)
+BEGIN
+  DELETE FROM Places WHERE GradeLevel IS old.GradeLevel AND Subject IS old.Subject AND Domain IS old.Domain;
+END;
+
+CREATE TRIGGER PlaceOfMovedStandard AFTER UPDATE OF GradeLevel, Subject, Domain ON Standards
+BEGIN
+  DELETE FROM Places WHERE GradeLevel IS old.GradeLevel AND Subject IS old.Subject AND Domain IS old.Domain
+    AND NOT EXISTS (SELECT 1 FROM Standards WHERE GradeLevel IS old.GradeLevel
+                    AND Subject IS old.Subject AND Domain IS old.Domain);
+  INSERT INTO Places (GradeLevel, Subject, Domain)
+    SELECT new.GradeLevel, new.Subject, new.Domain
+    WHERE NOT EXISTS (SELECT 1 FROM Places WHERE GradeLevel IS new.GradeLevel
+                      AND Subject IS new.Subject AND Domain IS new.Domain);
+END;
+
+-- Saved queries the windows read by name. Each reads an index: the lists of
+-- distinct values step from one value to the next through the index, the
+-- filtered ones reach the index through their filter, so that no list costs
+-- more as the catalogue or the units grow.
+CREATE VIEW GradeLevelGrouped AS
+  WITH RECURSIVE Step(GradeLevel) AS (
+    SELECT MIN(GradeLevel) FROM Places
+    UNION ALL
+    SELECT (SELECT MIN(p.GradeLevel) FROM Places AS p WHERE p.GradeLevel > Step.GradeLevel)
+    FROM Step WHERE Step.GradeLevel IS NOT NULL)
+  SELECT NULL AS GradeLevel WHERE EXISTS (SELECT 1 FROM Places WHERE GradeLevel IS NULL)
+  UNION ALL
+  SELECT GradeLevel FROM Step WHERE GradeLevel IS NOT NULL;
+CREATE VIEW SubjectGrouped AS
+  SELECT GradeLevel, Subject FROM Places GROUP BY GradeLevel, Subject;
+CREATE VIEW DomainGrouped AS
+  SELECT GradeLevel, Subject, Domain FROM Places GROUP BY GradeLevel, Subject, Domain;
+CREATE VIEW StandardGrouped AS
+  SELECT GradeLevel, Subject, Domain, Standard FROM Standards
+  GROUP BY GradeLevel, Subject, Domain, Standard;
+CREATE VIEW UnitGrouped AS
+  WITH RECURSIVE Step(UnitName) AS (
+    SELECT MIN(UnitName) FROM UnitStandards
+    UNION ALL
+    SELECT (SELECT MIN(u.UnitName) FROM UnitStandards AS u WHERE u.UnitName > Step.UnitName)
+    FROM Step WHERE Step.UnitName IS NOT NULL)
+  SELECT NULL AS UnitName WHERE EXISTS (SELECT 1 FROM UnitStandards WHERE UnitName IS NULL)
+  UNION ALL
+  SELECT UnitName FROM Step WHERE UnitName IS NOT NULL;
+CREATE VIEW UnitStandardGrouped AS
+  SELECT UnitName, Standard FROM UnitStandards GROUP BY UnitName, Standard;
+CREATE VIEW ScaleGrouped AS
+  SELECT ScaleName FROM ScaleGrades GROUP BY ScaleName;
+-- A unit's rows joined to their catalogue standard. The rows of one subject,
+-- of one domain within it and of one standard within that stay together:
+-- subjects and domains in the catalogue's order, the standards of a domain
+-- in the order the teacher first placed them, and the rows of a standard in
+-- the order they were written.
+CREATE VIEW UnitStand AS
+  SELECT u.UnitName AS UnitName, s.Subject AS Subject, s.Domain AS Domain,
+         s.Standard AS Standard, u.BenchMark AS BenchMark, u.Scale AS Scale
+  FROM UnitStandards AS u JOIN Standards AS s ON s.ID = u.Standard
+  ORDER BY u.UnitName, s.Subject, s.Domain,
+    (SELECT MIN(x.rowid) FROM UnitStandards AS x WHERE x.UnitName = u.UnitName AND x.Standard = u.Standard),
+    u.rowid;
+
+-- The layout of this file; a database of an earlier layout is brought up to
+-- it when it is opened.
+PRAGMA user_version = 1;
