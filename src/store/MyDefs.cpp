@@ -268,6 +268,7 @@ void OpenCurriculumDatabaseAt(const QString& path)
 
 void CloseCurriculumDatabase()
 {
+    Sql::ForgetPreparedStatements();
     {
         QSqlDatabase db = CurrentDatabase();
         if (db.isValid())

@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 
 #include <QSqlError>
+#include <QHash>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
@@ -73,45 +74,106 @@ QString ExplainFailure(int engineCode)
     }
 }
 
-QSqlQuery Run(const QString& text, const QVariantList& values)
+namespace {
+
+QSqlDatabase OpenDatabase()
 {
     QSqlDatabase db = MyDefs::CurrentDatabase();
     if (!db.isOpen())
         throw StoreError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
+    return db;
+}
+
+// A typed text is always text: an empty one is compared and stored as the
+// empty text, never as a missing value.
+QVariant Bindable(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QString(QLatin1String(""));
+    if (value.typeId() == QMetaType::QString)
+        return WellFormed(value.toString());
+    return value;
+}
+
+void ExecPrepared(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, Bindable(values.at(i)));
+    if (!query.exec())
+        throw StoreError(Describe(query.lastError()));
+}
+
+// The statements that Exec, Scalar and HasRow run, prepared once per open
+// database and kept: they never leave this file, so no caller can hold one
+// while it runs again. Each is reset after use, so none keeps the file's
+// state of its last run. Never destroyed: a program that ends without
+// closing the database must not finalise statements after the engine's
+// driver is gone.
+QHash<QString, QSqlQuery>& PreparedStatements()
+{
+    static auto* statements = new QHash<QString, QSqlQuery>;
+    return *statements;
+}
+
+// Runs a statement from the kept ones (preparing it the first time) and
+// hands it to `read` while its result is current.
+template <typename Read>
+auto RunKept(const QString& text, const QVariantList& values, Read read)
+{
+    QSqlDatabase db = OpenDatabase();
+    QHash<QString, QSqlQuery>& statements = PreparedStatements();
+    auto found = statements.find(text);
+    if (found == statements.end()) {
+        // Texts built at run time could grow the set without end; a few
+        // hundred covers every statement the windows run.
+        if (statements.size() >= 256)
+            statements.clear();
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(text))
+            throw StoreError(Describe(query.lastError()));
+        found = statements.insert(text, query);
+    }
+    QSqlQuery& query = found.value();
+    struct Reset {
+        QSqlQuery& query;
+        ~Reset() { query.finish(); }
+    } reset{query};
+    ExecPrepared(query, values);
+    return read(query);
+}
+
+}  // namespace
+
+void ForgetPreparedStatements()
+{
+    PreparedStatements().clear();
+}
+
+QSqlQuery Run(const QString& text, const QVariantList& values)
+{
+    QSqlDatabase db = OpenDatabase();
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(text))
         throw StoreError(Describe(query.lastError()));
-    for (const QVariant& value : values) {
-        // A typed text is always text: an empty one is compared and stored
-        // as the empty text, never as a missing value.
-        if (value.typeId() == QMetaType::QString && value.toString().isNull())
-            query.addBindValue(QString(QLatin1String("")));
-        else if (value.typeId() == QMetaType::QString)
-            query.addBindValue(WellFormed(value.toString()));
-        else
-            query.addBindValue(value);
-    }
-    if (!query.exec())
-        throw StoreError(Describe(query.lastError()));
+    ExecPrepared(query, values);
     return query;
 }
 
 void Exec(const QString& text, const QVariantList& values)
 {
-    Run(text, values);
+    RunKept(text, values, [](QSqlQuery&) { return 0; });
 }
 
 QVariant Scalar(const QString& text, const QVariantList& values)
 {
-    QSqlQuery query = Run(text, values);
-    return query.next() ? query.value(0) : QVariant();
+    return RunKept(text, values, [](QSqlQuery& query) { return query.next() ? query.value(0) : QVariant(); });
 }
 
 bool HasRow(const QString& text, const QVariantList& values)
 {
-    QSqlQuery query = Run(text, values);
-    return query.next();
+    return RunKept(text, values, [](QSqlQuery& query) { return query.next(); });
 }
 
 QString Text(const QSqlQuery& query, const char* field)

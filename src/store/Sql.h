@@ -17,7 +17,8 @@ namespace Sql {
 // of the program makes meanwhile fails this program's writes as locked.
 QSqlQuery Run(const QString& text, const QVariantList& values = {});
 
-// Runs a statement that returns no rows.
+// Runs a statement that returns no rows. Exec, Scalar and HasRow keep their
+// statements prepared for the next time, until the database is closed.
 void Exec(const QString& text, const QVariantList& values = {});
 
 // The value of the first column of the first row, or a null QVariant.
@@ -25,6 +26,9 @@ QVariant Scalar(const QString& text, const QVariantList& values = {});
 
 // True when the statement yields at least one row.
 bool HasRow(const QString& text, const QVariantList& values = {});
+
+// Lets go of the kept statements (before the database is closed).
+void ForgetPreparedStatements();
 
 // A field of the current row as text; a null field reads as the empty text.
 QString Text(const QSqlQuery& query, const char* field);
