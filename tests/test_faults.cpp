@@ -59,7 +59,7 @@ void WriteRow(const QString& writer, int i, int j = 0)
 QMap<int, QStringList> RowsOf(const QString& writer)
 {
     QMap<int, QStringList> rows;
-    QSqlQuery query = Sql::Run(
+    Sql::Rows query = Sql::Run(
         QStringLiteral("SELECT Standard, BenchMark FROM UnitStandards WHERE UnitName = ? ORDER BY rowid"), {writer});
     while (query.next())
         rows[query.value(0).toInt()] << query.value(1).toString();

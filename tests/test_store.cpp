@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -243,6 +245,64 @@ TEST(Store, HalvesOfSurrogatePairsAreStoredAsReplacementCharacters)
         EXPECT_EQ(Sql::Scalar("SELECT ScaleGrade FROM ScaleGrades").toString(), c.stored);
         EXPECT_TRUE(Sql::HasRow("SELECT * FROM ScaleGrades WHERE ScaleName = ?", {c.typed}));
     }
+}
+
+// Statements are kept prepared between runs; the rows of one run must stay
+// whole while the same text runs again, let go of the file when they are
+// done with, and never outlive the database they came from.
+TEST(Store, KeptStatementsNeverMixRuns)
+{
+    TestDatabase db;
+    db.Exec("INSERT INTO ScaleGrades VALUES ('a', '1', NULL), ('b', '', x'00ff'), ('c', '3', '7');");
+    const QString text = "SELECT ScaleName, ScaleGrade, ScaleValue FROM ScaleGrades WHERE ScaleName >= ? ORDER BY 1";
+
+    // The same text run inside the reading of its earlier run.
+    Sql::Rows outer = Sql::Run(text, {"a"});
+    QStringList seen;
+    while (outer.next()) {
+        Sql::Rows inner = Sql::Run(text, {outer.value(0).toString()});
+        int count = 0;
+        while (inner.next())
+            ++count;
+        seen << outer.value("scalename").toString() + QString::number(count);
+    }
+    EXPECT_EQ(seen, QStringList({"a3", "b2", "c1"}));
+
+    // Values keep their kinds: missing, empty text, blob, text; and the
+    // empty text and a null QString are bound as the empty text.
+    Sql::Rows rows = Sql::Run(text, {"b"});
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(1).toString(), "");
+    EXPECT_FALSE(rows.value(1).isNull());
+    EXPECT_EQ(rows.value(2).toByteArray(), QByteArray("\x00\xff", 2));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(2).toString(), "7");
+    EXPECT_FALSE(rows.next());
+    EXPECT_TRUE(Sql::HasRow("SELECT 1 FROM ScaleGrades WHERE ScaleGrade = ?", {QString()}));
+    EXPECT_TRUE(Sql::Scalar("SELECT ScaleValue FROM ScaleGrades WHERE ScaleName = 'a'").isNull());
+
+    // Rows let go part-read free the file: another program's change is seen
+    // by the next read, and this program's next write succeeds.
+    {
+        Sql::Rows partRead = Sql::Run(text, {"a"});
+        ASSERT_TRUE(partRead.next());
+    }
+    {
+        QSqlDatabase peer = QSqlDatabase::addDatabase("QSQLITE", "peer");
+        peer.setDatabaseName(db.Path());
+        ASSERT_TRUE(peer.open());
+        QSqlQuery(peer).exec("INSERT INTO ScaleGrades VALUES ('d', '4', '4')");
+        peer.close();
+    }
+    QSqlDatabase::removeDatabase("peer");
+    EXPECT_EQ(Sql::Scalar("SELECT COUNT(*) FROM ScaleGrades").toInt(), 4);
+    EXPECT_NO_THROW(Sql::Exec("INSERT INTO ScaleGrades VALUES ('e', '5', '5')"));
+
+    // Rows of a database closed and opened again are let go harmlessly.
+    Sql::Rows stale = Sql::Run(text, {"a"});
+    MyDefs::OpenCurriculumDatabaseAt(db.Path());
+    stale.finish();
+    EXPECT_EQ(Sql::Scalar("SELECT COUNT(*) FROM ScaleGrades").toInt(), 5);
 }
 
 TEST(Store, FailuresAreReportedWithTheEngineText)

@@ -260,7 +260,7 @@ Snapshot Take()
         for (const char* column : def.columns)
             fields << QStringLiteral("typeof(%1)").arg(QLatin1String(column))
                    << QStringLiteral("CAST(%1 AS BLOB)").arg(QLatin1String(column));
-        QSqlQuery query = Sql::Run(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+        Sql::Rows query = Sql::Run(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                        .arg(fields.join(QStringLiteral(", ")), QLatin1String(def.name)));
         while (query.next()) {
             Row row;

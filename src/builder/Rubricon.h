@@ -4,7 +4,7 @@
 #include "shell/ProgramWindow.h"
 
 #include <QImage>
-#include <QSqlQuery>
+#include "store/Sql.h"
 
 class ChoiceBox;
 class QLabel;
@@ -53,7 +53,7 @@ public:
     // instead of adding a new one.
     bool EditingIndicator = false;
     // The result of the query this window ran last.
-    QSqlQuery WorkingRecordset;
+    Sql::Rows WorkingRecordset;
 
 protected:
     void formActivate() override;

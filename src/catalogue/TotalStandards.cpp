@@ -24,7 +24,7 @@ namespace {
 // The values of one field over the rows of a query, in the order the query
 // gives them. A missing value becomes an empty entry, so that every row keeps
 // its place in the list.
-QStringList Column(QSqlQuery query, const char* field)
+QStringList Column(Sql::Rows query, const char* field)
 {
     QStringList values;
     while (query.next())

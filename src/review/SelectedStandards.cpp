@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -85,7 +84,7 @@ void SelectedStandards::formActivate()
             const QSignalBlocker blocker(UnitName);
             UnitName->clear();
             UnitName->clearEditText();
-            QSqlQuery query = Sql::Run(QStringLiteral("SELECT UnitName FROM UnitGrouped"));
+            Sql::Rows query = Sql::Run(QStringLiteral("SELECT UnitName FROM UnitGrouped"));
             while (query.next())
                 UnitName->addItem(Sql::Text(query, "UnitName"));
             // Adding to an empty list chooses its first entry; no unit is

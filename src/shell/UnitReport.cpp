@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QSaveFile>
-#include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,9 +18,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-std::optional<QString> Field(const QSqlQuery& query, const char* name)
+std::optional<QString> Field(const Sql::Rows& query, const char* name)
 {
-    const QVariant value = query.value(QString::fromLatin1(name));
+    const QVariant value = query.value(name);
     if (value.isNull())
         return std::nullopt;
     return value.toString();
@@ -83,7 +82,7 @@ QString UnitReportText(const QVector<UnitStandRow>& rows, ReportForm form)
 QVector<UnitStandRow> UnitStandRows(const QString& unitName)
 {
     QVector<UnitStandRow> rows;
-    QSqlQuery query = Sql::Run(QStringLiteral("SELECT * FROM UnitStand WHERE UnitName = ?"), {unitName});
+    Sql::Rows query = Sql::Run(QStringLiteral("SELECT * FROM UnitStand WHERE UnitName = ?"), {unitName});
     while (query.next()) {
         rows.append({Field(query, "Subject"), Field(query, "Domain"), Field(query, "Standard"),
                      Field(query, "BenchMark"), Field(query, "Scale")});

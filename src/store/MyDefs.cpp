@@ -65,12 +65,9 @@ void ExecScriptOn(const QSqlDatabase& db, const QString& script)
     char* error = nullptr;
     const int code = sqlite3_exec(handle, script.toUtf8().constData(), nullptr, nullptr, &error);
     if (code != SQLITE_OK) {
-        QString text = QString::fromUtf8(error ? error : "unknown error");
+        const QString text = QString::fromUtf8(error ? error : "unknown error");
         sqlite3_free(error);
-        const QString why = Sql::ExplainFailure(code);
-        if (!why.isEmpty())
-            text = why + QStringLiteral("\n") + text;
-        throw StoreError(QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text);
+        throw StoreError(Sql::DescribeFailure(code, text));
     }
 }
 

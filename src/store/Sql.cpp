@@ -3,29 +3,15 @@
 #include "store/MyDefs.h"
 #include "store/StoreError.h"
 
-#include <QSqlError>
 #include <QHash>
-#include <QSqlRecord>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 
 #include <sqlite3.h>
 
 namespace Sql {
 
 namespace {
-
-QString Describe(const QSqlError& error)
-{
-    QString text = error.driverText();
-    const QString engine = error.databaseText();
-    if (!engine.isEmpty() && engine != text)
-        text = text.isEmpty() ? engine : text + QStringLiteral("\n") + engine;
-    bool known = false;
-    const int code = error.nativeErrorCode().toInt(&known);
-    const QString why = known ? ExplainFailure(code) : QString();
-    if (!why.isEmpty())
-        text = why + QStringLiteral("\n") + text;
-    return QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text;
-}
 
 // The text with every half of a surrogate pair that has no other half (a
 // box that cut a long text off in the middle of a character) replaced by
@@ -44,6 +30,170 @@ QString WellFormed(const QString& text)
             out[i] = QChar::ReplacementCharacter;
     }
     return out;
+}
+
+// The statements kept prepared, one idle statement per text. A statement in
+// use by some Rows is out of the set; running its text meanwhile prepares
+// another. The generation changes whenever the set is let go, so that Rows
+// of an earlier database never hand their statement back to this one.
+struct Kept {
+    QHash<QString, sqlite3_stmt*> idle;
+    quint64 generation = 1;
+};
+
+// Never destroyed: a program that ends without closing the database must not
+// finalise statements after the engine's connection is gone.
+Kept& KeptStatements()
+{
+    static auto* kept = new Kept;
+    return *kept;
+}
+
+sqlite3* OpenHandle()
+{
+    QSqlDatabase db = MyDefs::CurrentDatabase();
+    if (db.isOpen()) {
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            if (sqlite3* open = *static_cast<sqlite3* const*>(handle.data()))
+                return open;
+    }
+    throw StoreError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
+}
+
+[[noreturn]] void Fail(sqlite3* handle)
+{
+    throw StoreError(DescribeFailure(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle))));
+}
+
+// Takes the idle statement of this text, or prepares one.
+sqlite3_stmt* Checkout(const QString& text)
+{
+    sqlite3* handle = OpenHandle();
+    Kept& kept = KeptStatements();
+    if (sqlite3_stmt* idle = kept.idle.take(text))
+        return idle;
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare16_v3(handle, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        Fail(handle);
+    }
+    if (!statement)  // a text with no statement in it
+        throw StoreError(DescribeFailure(SQLITE_MISUSE, QStringLiteral("empty statement")));
+    return statement;
+}
+
+// Gives a statement back, reset and with its values unbound: kept when it is
+// of the current database and no other statement of its text is idle.
+void GiveBack(const QString& text, sqlite3_stmt* statement, quint64 generation)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    Kept& kept = KeptStatements();
+    // Texts built at run time could grow the set without end; a few hundred
+    // covers every statement the windows run.
+    if (generation != kept.generation || kept.idle.contains(text) || kept.idle.size() >= 256) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    kept.idle.insert(text, statement);
+}
+
+// Binds a text; the empty text (null or not) is bound as the empty text.
+int BindText(sqlite3_stmt* statement, int at, const QString& value)
+{
+    static const char16_t empty[1] = {0};
+    const QString text = WellFormed(value);
+    const void* data = text.isEmpty() ? static_cast<const void*>(empty) : static_cast<const void*>(text.utf16());
+    return sqlite3_bind_text16(statement, at, data, int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+}
+
+// Binds the values in order. A typed text is always text: an empty one is
+// compared and stored as the empty text, never as a missing value.
+void Bind(sqlite3_stmt* statement, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
+        const int at = i + 1;
+        int code = SQLITE_OK;
+        if (value.isNull() && value.typeId() != QMetaType::QString) {
+            code = sqlite3_bind_null(statement, at);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::QString: {
+                code = BindText(statement, at, value.toString());
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Bool:
+                code = sqlite3_bind_int64(statement, at, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                code = sqlite3_bind_double(statement, at, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                code = sqlite3_bind_blob(statement, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default:
+                code = BindText(statement, at, value.toString());
+                break;
+            }
+        }
+        if (code != SQLITE_OK)
+            Fail(sqlite3_db_handle(statement));
+    }
+}
+
+QVariant ColumnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(statement, column);
+        return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(statement, column)));
+    }
+    default: {
+        const void* data = sqlite3_column_text16(statement, column);
+        return QVariant(QString(static_cast<const QChar*>(data),
+                                sqlite3_column_bytes16(statement, column) / int(sizeof(QChar))));
+    }
+    }
+}
+
+// Runs a kept statement to its first row and hands it to `read`; the
+// statement is given back however `read` ends.
+template <typename Read>
+auto RunKept(const QString& text, const QVariantList& values, Read read)
+{
+    sqlite3_stmt* statement = Checkout(text);
+    struct Back {
+        const QString& text;
+        sqlite3_stmt* statement;
+        quint64 generation;
+        ~Back() { GiveBack(text, statement, generation); }
+    } back{text, statement, KeptStatements().generation};
+    Bind(statement, values);
+    const int code = sqlite3_step(statement);
+    if (code != SQLITE_ROW && code != SQLITE_DONE)
+        Fail(sqlite3_db_handle(statement));
+    return read(statement, code == SQLITE_ROW);
 }
 
 }  // namespace
@@ -74,111 +224,154 @@ QString ExplainFailure(int engineCode)
     }
 }
 
-namespace {
-
-QSqlDatabase OpenDatabase()
+QString DescribeFailure(int engineCode, const QString& engineText)
 {
-    QSqlDatabase db = MyDefs::CurrentDatabase();
-    if (!db.isOpen())
-        throw StoreError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
-    return db;
+    QString text = engineText;
+    const QString why = ExplainFailure(engineCode);
+    if (!why.isEmpty())
+        text = why + QStringLiteral("\n") + text;
+    return QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text;
 }
-
-// A typed text is always text: an empty one is compared and stored as the
-// empty text, never as a missing value.
-QVariant Bindable(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QString && value.toString().isNull())
-        return QString(QLatin1String(""));
-    if (value.typeId() == QMetaType::QString)
-        return WellFormed(value.toString());
-    return value;
-}
-
-void ExecPrepared(QSqlQuery& query, const QVariantList& values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, Bindable(values.at(i)));
-    if (!query.exec())
-        throw StoreError(Describe(query.lastError()));
-}
-
-// The statements that Exec, Scalar and HasRow run, prepared once per open
-// database and kept: they never leave this file, so no caller can hold one
-// while it runs again. Each is reset after use, so none keeps the file's
-// state of its last run. Never destroyed: a program that ends without
-// closing the database must not finalise statements after the engine's
-// driver is gone.
-QHash<QString, QSqlQuery>& PreparedStatements()
-{
-    static auto* statements = new QHash<QString, QSqlQuery>;
-    return *statements;
-}
-
-// Runs a statement from the kept ones (preparing it the first time) and
-// hands it to `read` while its result is current.
-template <typename Read>
-auto RunKept(const QString& text, const QVariantList& values, Read read)
-{
-    QSqlDatabase db = OpenDatabase();
-    QHash<QString, QSqlQuery>& statements = PreparedStatements();
-    auto found = statements.find(text);
-    if (found == statements.end()) {
-        // Texts built at run time could grow the set without end; a few
-        // hundred covers every statement the windows run.
-        if (statements.size() >= 256)
-            statements.clear();
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.prepare(text))
-            throw StoreError(Describe(query.lastError()));
-        found = statements.insert(text, query);
-    }
-    QSqlQuery& query = found.value();
-    struct Reset {
-        QSqlQuery& query;
-        ~Reset() { query.finish(); }
-    } reset{query};
-    ExecPrepared(query, values);
-    return read(query);
-}
-
-}  // namespace
 
 void ForgetPreparedStatements()
 {
-    PreparedStatements().clear();
+    Kept& kept = KeptStatements();
+    for (sqlite3_stmt* statement : std::as_const(kept.idle))
+        sqlite3_finalize(statement);
+    kept.idle.clear();
+    ++kept.generation;
 }
 
-QSqlQuery Run(const QString& text, const QVariantList& values)
+Rows::Rows(Rows&& other) noexcept
+    : text_(std::move(other.text_)),
+      statement_(std::exchange(other.statement_, nullptr)),
+      generation_(other.generation_),
+      pending_(std::exchange(other.pending_, false)),
+      onRow_(std::exchange(other.onRow_, false))
 {
-    QSqlDatabase db = OpenDatabase();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(text))
-        throw StoreError(Describe(query.lastError()));
-    ExecPrepared(query, values);
-    return query;
+}
+
+Rows& Rows::operator=(Rows&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        text_ = std::move(other.text_);
+        statement_ = std::exchange(other.statement_, nullptr);
+        generation_ = other.generation_;
+        pending_ = std::exchange(other.pending_, false);
+        onRow_ = std::exchange(other.onRow_, false);
+    }
+    return *this;
+}
+
+Rows::~Rows()
+{
+    Release();
+}
+
+void Rows::Release()
+{
+    if (statement_)
+        GiveBack(text_, std::exchange(statement_, nullptr), generation_);
+    pending_ = false;
+    onRow_ = false;
+}
+
+void Rows::finish()
+{
+    Release();
+}
+
+bool Rows::next()
+{
+    if (pending_) {
+        pending_ = false;
+        onRow_ = true;
+        return true;
+    }
+    onRow_ = false;
+    if (!statement_)
+        return false;
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) {
+        onRow_ = true;
+        return true;
+    }
+    sqlite3* handle = sqlite3_db_handle(statement_);
+    const int failure = code == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(handle);
+    const QString engineText = QString::fromUtf8(sqlite3_errmsg(handle));
+    Release();
+    if (failure != SQLITE_OK)
+        throw StoreError(DescribeFailure(failure, engineText));
+    return false;
+}
+
+QVariant Rows::value(int column) const
+{
+    if (!onRow_ || column < 0 || column >= sqlite3_column_count(statement_))
+        return QVariant();
+    return ColumnValue(statement_, column);
+}
+
+QVariant Rows::value(const char* field) const
+{
+    if (!statement_)
+        return QVariant();
+    const int count = sqlite3_column_count(statement_);
+    for (int i = 0; i < count; ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(statement_, i), field) == 0)
+            return value(i);
+    return QVariant();
+}
+
+int Rows::columnCount() const
+{
+    return statement_ ? sqlite3_column_count(statement_) : 0;
+}
+
+Rows Run(const QString& text, const QVariantList& values)
+{
+    Rows rows;
+    rows.text_ = text;
+    rows.generation_ = KeptStatements().generation;
+    rows.statement_ = Checkout(text);
+    // From here on the rows own the statement and give it back on a failure.
+    Bind(rows.statement_, values);
+    // The first step runs the statement, so that a failure (a locked file)
+    // is reported here rather than lost in the reading.
+    const int code = sqlite3_step(rows.statement_);
+    if (code == SQLITE_ROW) {
+        rows.pending_ = true;
+    } else {
+        sqlite3* handle = sqlite3_db_handle(rows.statement_);
+        const int failure = code == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(handle);
+        const QString engineText = QString::fromUtf8(sqlite3_errmsg(handle));
+        rows.Release();
+        if (failure != SQLITE_OK)
+            throw StoreError(DescribeFailure(failure, engineText));
+    }
+    return rows;
 }
 
 void Exec(const QString& text, const QVariantList& values)
 {
-    RunKept(text, values, [](QSqlQuery&) { return 0; });
+    RunKept(text, values, [](sqlite3_stmt*, bool) { return 0; });
 }
 
 QVariant Scalar(const QString& text, const QVariantList& values)
 {
-    return RunKept(text, values, [](QSqlQuery& query) { return query.next() ? query.value(0) : QVariant(); });
+    return RunKept(text, values,
+                   [](sqlite3_stmt* statement, bool row) { return row ? ColumnValue(statement, 0) : QVariant(); });
 }
 
 bool HasRow(const QString& text, const QVariantList& values)
 {
-    return RunKept(text, values, [](QSqlQuery& query) { return query.next(); });
+    return RunKept(text, values, [](sqlite3_stmt*, bool row) { return row; });
 }
 
-QString Text(const QSqlQuery& query, const char* field)
+QString Text(const Rows& rows, const char* field)
 {
-    const QVariant value = query.value(QString::fromLatin1(field));
+    const QVariant value = rows.value(field);
     return value.isNull() ? QString() : value.toString();
 }
 
@@ -215,8 +408,12 @@ void Transaction::Rollback()
     // The engine may have rolled back already (a full disk, an I/O error);
     // there is nothing more to undo then, and the failure is not reported.
     QSqlDatabase db = MyDefs::CurrentDatabase();
-    if (db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    if (!db.isOpen())
+        return;
+    try {
+        sqlite3_exec(OpenHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    } catch (const StoreError&) {
+    }
 }
 
 }  // namespace Sql

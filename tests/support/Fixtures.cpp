@@ -46,10 +46,10 @@ void TestDatabase::Exec(const QString& script) const
 QList<QStringList> TestDatabase::Rows(const QString& sql, const QVariantList& values) const
 {
     QList<QStringList> rows;
-    QSqlQuery query = Sql::Run(sql, values);
+    Sql::Rows query = Sql::Run(sql, values);
     while (query.next()) {
         QStringList row;
-        for (int i = 0; i < query.record().count(); ++i)
+        for (int i = 0; i < query.columnCount(); ++i)
             row << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
         rows << row;
     }
