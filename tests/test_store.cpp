@@ -298,9 +298,12 @@ TEST(Store, KeptStatementsNeverMixRuns)
     EXPECT_EQ(Sql::Scalar("SELECT COUNT(*) FROM ScaleGrades").toInt(), 4);
     EXPECT_NO_THROW(Sql::Exec("INSERT INTO ScaleGrades VALUES ('e', '5', '5')"));
 
-    // Rows of a database closed and opened again are let go harmlessly.
+    // Rows still held when the database closes read as finished, and the
+    // database closes whole (a sanitizer build reports a connection left open).
     Sql::Rows stale = Sql::Run(text, {"a"});
     MyDefs::OpenCurriculumDatabaseAt(db.Path());
+    EXPECT_FALSE(stale.next());
+    EXPECT_TRUE(stale.value(0).isNull());
     stale.finish();
     EXPECT_EQ(Sql::Scalar("SELECT COUNT(*) FROM ScaleGrades").toInt(), 5);
 }

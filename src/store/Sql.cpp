@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
@@ -33,11 +34,14 @@ QString WellFormed(const QString& text)
 }
 
 // The statements kept prepared, one idle statement per text. A statement in
-// use by some Rows is out of the set; running its text meanwhile prepares
-// another. The generation changes whenever the set is let go, so that Rows
-// of an earlier database never hand their statement back to this one.
+// use by some Rows is out of the idle set; running its text meanwhile
+// prepares another. Letting go of the set (before the database closes)
+// finalises the statements in use as well, so that the engine can close the
+// file, and changes the generation: Rows of an earlier generation have
+// nothing left to read and nothing to give back.
 struct Kept {
     QHash<QString, sqlite3_stmt*> idle;
+    QSet<sqlite3_stmt*> inUse;
     quint64 generation = 1;
 };
 
@@ -71,8 +75,10 @@ sqlite3_stmt* Checkout(const QString& text)
 {
     sqlite3* handle = OpenHandle();
     Kept& kept = KeptStatements();
-    if (sqlite3_stmt* idle = kept.idle.take(text))
+    if (sqlite3_stmt* idle = kept.idle.take(text)) {
+        kept.inUse.insert(idle);
         return idle;
+    }
     sqlite3_stmt* statement = nullptr;
     const int code = sqlite3_prepare16_v3(handle, text.utf16(), int(text.size() * sizeof(char16_t)),
                                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
@@ -82,19 +88,24 @@ sqlite3_stmt* Checkout(const QString& text)
     }
     if (!statement)  // a text with no statement in it
         throw StoreError(DescribeFailure(SQLITE_MISUSE, QStringLiteral("empty statement")));
+    kept.inUse.insert(statement);
     return statement;
 }
 
-// Gives a statement back, reset and with its values unbound: kept when it is
-// of the current database and no other statement of its text is idle.
+// Gives a statement back, reset and with its values unbound: kept when no
+// other statement of its text is idle. A statement of an earlier generation
+// is finalised already.
 void GiveBack(const QString& text, sqlite3_stmt* statement, quint64 generation)
 {
+    Kept& kept = KeptStatements();
+    if (generation != kept.generation)
+        return;
+    kept.inUse.remove(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    Kept& kept = KeptStatements();
     // Texts built at run time could grow the set without end; a few hundred
     // covers every statement the windows run.
-    if (generation != kept.generation || kept.idle.contains(text) || kept.idle.size() >= 256) {
+    if (kept.idle.contains(text) || kept.idle.size() >= 256) {
         sqlite3_finalize(statement);
         return;
     }
@@ -238,7 +249,10 @@ void ForgetPreparedStatements()
     Kept& kept = KeptStatements();
     for (sqlite3_stmt* statement : std::as_const(kept.idle))
         sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : std::as_const(kept.inUse))
+        sqlite3_finalize(statement);
     kept.idle.clear();
+    kept.inUse.clear();
     ++kept.generation;
 }
 
@@ -269,9 +283,16 @@ Rows::~Rows()
     Release();
 }
 
+bool Rows::Live()
+{
+    if (statement_ && generation_ != KeptStatements().generation)
+        statement_ = nullptr;  // finalised when its database closed
+    return statement_ != nullptr;
+}
+
 void Rows::Release()
 {
-    if (statement_)
+    if (Live())
         GiveBack(text_, std::exchange(statement_, nullptr), generation_);
     pending_ = false;
     onRow_ = false;
@@ -284,14 +305,16 @@ void Rows::finish()
 
 bool Rows::next()
 {
-    if (pending_) {
+    if (pending_ && Live()) {
         pending_ = false;
         onRow_ = true;
         return true;
     }
     onRow_ = false;
-    if (!statement_)
+    if (!Live()) {
+        pending_ = false;
         return false;
+    }
     const int code = sqlite3_step(statement_);
     if (code == SQLITE_ROW) {
         onRow_ = true;
@@ -308,14 +331,14 @@ bool Rows::next()
 
 QVariant Rows::value(int column) const
 {
-    if (!onRow_ || column < 0 || column >= sqlite3_column_count(statement_))
+    if (!onRow_ || !statement_ || generation_ != KeptStatements().generation || column < 0 || column >= sqlite3_column_count(statement_))
         return QVariant();
     return ColumnValue(statement_, column);
 }
 
 QVariant Rows::value(const char* field) const
 {
-    if (!statement_)
+    if (!statement_ || generation_ != KeptStatements().generation)
         return QVariant();
     const int count = sqlite3_column_count(statement_);
     for (int i = 0; i < count; ++i)
@@ -326,7 +349,7 @@ QVariant Rows::value(const char* field) const
 
 int Rows::columnCount() const
 {
-    return statement_ ? sqlite3_column_count(statement_) : 0;
+    return statement_ && generation_ == KeptStatements().generation ? sqlite3_column_count(statement_) : 0;
 }
 
 Rows Run(const QString& text, const QVariantList& values)

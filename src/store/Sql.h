@@ -20,6 +20,7 @@ namespace Sql {
 // to the kept ones as soon as its last row has been read, or when the rows
 // are let go or finished part-read; until then it keeps the file as it was
 // when it was run, so read to the end or let go before writing elsewhere.
+// Rows still held when the database closes read as finished.
 class Rows {
 public:
     Rows() = default;
@@ -43,6 +44,7 @@ public:
 private:
     friend Rows Run(const QString& text, const QVariantList& values);
     void Release();
+    bool Live();
     QString text_;
     sqlite3_stmt* statement_ = nullptr;
     quint64 generation_ = 0;
