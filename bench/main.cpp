@@ -150,6 +150,11 @@ struct World {
     QString unitA = Catalogue::UnitName(150);
     QString unitB = Catalogue::UnitName(151);
     QString builderStandard;
+    // The last rows of the catalogue and of the units as made: what the
+    // benchmark adds after them is taken away again now and then, so that
+    // the lists stay the size a teacher sees.
+    qint64 catalogueTop = 0;
+    qint64 unitsTop = 0;
 };
 
 World world;
@@ -193,12 +198,49 @@ void AtPlace(const QString& subject, const QString& domain, const QString& stand
         ShowPlace(subject, domain, standard);
 }
 
-// A read action and its floor: the statement the window runs, with the same
-// values, stepped through to the end.
-void ReadBench(const char* name, std::function<void()> prepare, std::function<void()> action,
-               std::vector<std::pair<const char*, QVariantList>> floorStatements)
+// The catalogue showing a standard with this many benchmarks listed; the
+// benchmarks added by the benchmark itself are taken away once there are more.
+void AtStandard(const QString& subject, const QString& domain, const QString& standard, int most)
 {
-    benchmark::RegisterBenchmark(name, [prepare, action](benchmark::State& state) {
+    AtPlace(subject, domain, standard);
+    if (world.catalogue->BenchMarks->count() > most) {
+        Sql::Exec(QStringLiteral("DELETE FROM Standards WHERE Standard = ? AND ID > ?"),
+                  {standard, world.catalogueTop});
+        world.catalogue->Standards->clearSelection();
+        ShowPlace(subject, domain, standard);
+    }
+}
+
+// The first stored row of a unit's indicator, as the builder finds the row
+// it updates or deletes.
+qint64 FirstIndicatorRow(const QString& unit, qint64 standard, const QString& text)
+{
+    return Sql::Scalar(QStringLiteral("SELECT MIN(rowid) FROM UnitStandards "
+                                      "WHERE UnitName = ? AND Standard = ? AND BenchMark = ?"),
+                       {unit, standard, text})
+        .toLongLong();
+}
+
+// The unit in which the store's share and the floor of the builder's writes
+// add, change and delete rows, and the row they work on next.
+const QString kFloorUnit = QStringLiteral("وحدة الحد الأدنى");
+qint64 floorRow = 0;
+QString floorText;
+
+// A row of the standard in the floor's unit, ready to be changed or deleted.
+void PrepareFloorRow()
+{
+    floorText = Unique("أن يستنتج الطالب");
+    Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)"),
+              {kFloorUnit, MyDefs::StandardIdOf(world.builderStandard), floorText});
+    floorRow = Sql::Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+// The action as the teacher does it: prepare() sets the windows up (not
+// timed), then the action's handler runs and the windows repaint.
+void ActionBench(const char* name, std::function<void()> prepare, std::function<void()> action, int iterations)
+{
+    auto* bench = benchmark::RegisterBenchmark(name, [prepare, action](benchmark::State& state) {
         for (auto _ : state) {
             state.PauseTiming();
             prepare();
@@ -209,45 +251,76 @@ void ReadBench(const char* name, std::function<void()> prepare, std::function<vo
         }
         CheckQuiet(state);
     });
-    benchmark::RegisterBenchmark((std::string(name) + " floor").c_str(), [floorStatements](benchmark::State& state) {
-        std::vector<std::unique_ptr<Floor::Statement>> statements;
-        for (const auto& [sql, values] : floorStatements)
-            statements.push_back(std::make_unique<Floor::Statement>(world.floor->Handle(), sql));
+    if (iterations > 0)
+        bench->Iterations(iterations);
+}
+
+// The store's share of an action: the same statements through the program's
+// own store functions, without the windows.
+void StoreBench(const char* name, std::function<void()> prepare, std::function<void()> store, int iterations)
+{
+    auto* bench = benchmark::RegisterBenchmark((std::string(name) + " store").c_str(),
+                                               [prepare, store](benchmark::State& state) {
+                                                   for (auto _ : state) {
+                                                       if (prepare) {
+                                                           state.PauseTiming();
+                                                           prepare();
+                                                           state.ResumeTiming();
+                                                       }
+                                                       store();
+                                                   }
+                                               });
+    if (iterations > 0)
+        bench->Iterations(iterations);
+}
+
+// A read action, its store share and its floor: the statements the window
+// runs, with the same values, stepped through to the end.
+void ReadBench(const char* name, std::function<void()> prepare, std::function<void()> action,
+               std::vector<std::pair<const char*, QVariantList>> statements)
+{
+    ActionBench(name, prepare, action, 0);
+    StoreBench(name, {}, [statements] {
+        for (const auto& [sql, values] : statements) {
+            Sql::Rows rows = Sql::Run(QString::fromUtf8(sql), values);
+            while (rows.next())
+                for (int c = 0; c < rows.columnCount(); ++c)
+                    benchmark::DoNotOptimize(rows.value(c));
+        }
+    }, 0);
+    benchmark::RegisterBenchmark((std::string(name) + " floor").c_str(), [statements](benchmark::State& state) {
+        std::vector<std::unique_ptr<Floor::Statement>> prepared;
+        for (const auto& [sql, values] : statements)
+            prepared.push_back(std::make_unique<Floor::Statement>(world.floor->Handle(), sql));
         for (auto _ : state)
-            for (size_t i = 0; i < statements.size(); ++i) {
-                statements[i]->Bind(floorStatements[i].second);
-                benchmark::DoNotOptimize(statements[i]->ReadAll());
+            for (size_t i = 0; i < prepared.size(); ++i) {
+                prepared[i]->Bind(statements[i].second);
+                benchmark::DoNotOptimize(prepared[i]->ReadAll());
             }
     });
 }
 
-// A write action and its floor: the same rows written and committed by the
-// engine alone. Each run of the floor gets values of its own (a text of its
-// own, a row to change or delete) from floorValues.
+// A write action, its store share (the checks and writes the window makes,
+// through the program's store functions) and its floor: the same rows
+// written and committed by the engine alone. Each run of the floor gets
+// values of its own (a text of its own, a row to change or delete) from
+// floorValues; rowPrepare readies the row that the store and the floor work on.
 void WriteBench(const char* name, std::function<void()> prepare, std::function<void()> action,
-                const char* floorSql, std::function<std::vector<QVariantList>()> floorValues,
-                std::function<void()> floorPrepare = {})
+                std::function<void()> store, const char* floorSql,
+                std::function<std::vector<QVariantList>()> floorValues, std::function<void()> rowPrepare = {})
 {
-    benchmark::RegisterBenchmark(name, [prepare, action](benchmark::State& state) {
-        for (auto _ : state) {
-            state.PauseTiming();
-            prepare();
-            Settle();
-            state.ResumeTiming();
-            action();
-            Settle();
-        }
-        CheckQuiet(state);
-    })->Iterations(60);
+    constexpr int kIterations = 60;
+    ActionBench(name, prepare, action, kIterations);
+    StoreBench(name, rowPrepare, store, kIterations);
     benchmark::RegisterBenchmark((std::string(name) + " floor").c_str(),
-                                 [floorSql, floorValues, floorPrepare](benchmark::State& state) {
+                                 [floorSql, floorValues, rowPrepare](benchmark::State& state) {
                                      Floor::Statement statement(world.floor->Handle(), floorSql);
                                      Floor::Statement begin(world.floor->Handle(), "BEGIN");
                                      Floor::Statement commit(world.floor->Handle(), "COMMIT");
                                      for (auto _ : state) {
                                          state.PauseTiming();
-                                         if (floorPrepare)
-                                             floorPrepare();
+                                         if (rowPrepare)
+                                             rowPrepare();
                                          const std::vector<QVariantList> rows = floorValues();
                                          state.ResumeTiming();
                                          if (rows.size() > 1)
@@ -260,11 +333,9 @@ void WriteBench(const char* name, std::function<void()> prepare, std::function<v
                                              commit.Run();
                                      }
                                  })
-        ->Iterations(60);
+        ->Iterations(kIterations);
 }
 
-// The rowid the floor's next update or delete works on.
-qint64 floorRow = 0;
 
 void RegisterCatalogue()
 {
@@ -318,10 +389,18 @@ void RegisterCatalogue()
     WriteBench(
         "catalogue: add a benchmark",
         [] {
-            AtPlace(world.subject, world.domain, world.standard4);
+            AtStandard(world.subject, world.domain, world.standard4, 8);
             world.catalogue->BenchMark->setText(Unique("مؤشر جديد"));
         },
         [] { world.catalogue->HotSpotClicked(2); },
+        [] {
+            const QString benchMark = Unique("مؤشر جديد");
+            if (!Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
+                             {world.standard4, benchMark}))
+                Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                          {world.grade, world.standard4, world.subject, world.domain, benchMark});
+        },
         "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) VALUES (?, ?, ?, ?, ?)",
         [] {
             return std::vector<QVariantList>{
@@ -336,6 +415,13 @@ void RegisterCatalogue()
             world.standardAdd->Standard->setPlainText(Unique("أن يصمم الطالب"));
         },
         [] { world.standardAdd->HotSpotClicked(0); },
+        [] {
+            const QString text = Unique("أن يصمم الطالب");
+            if (!Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ?"), {text}))
+                Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) "
+                                         "VALUES (?, ?, ?, ?)"),
+                          {world.grade, text, world.subject, world.domain});
+        },
         "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)",
         [] {
             return std::vector<QVariantList>{{world.grade, Unique("أن يحلل الطالب"), world.subject, world.domain}};
@@ -343,25 +429,33 @@ void RegisterCatalogue()
 
     // Placing writes one row per listed benchmark in one transaction.
     for (const bool large : {false, true}) {
+        // The standard's benchmarks as made.
         auto placed = std::make_shared<std::vector<QString>>();
+        {
+            Floor::Statement rows(world.floor->Handle(), "SELECT BenchMarks FROM Standards WHERE Standard = ? "
+                                                         "AND BenchMarks IS NOT NULL AND ID <= ? ORDER BY rowid");
+            rows.Bind({large ? world.standard50 : world.standard4, world.catalogueTop});
+            *placed = rows.FirstFields();
+        }
         WriteBench(
             large ? "catalogue: place a standard of 50 benchmarks" : "catalogue: place a standard of 4 benchmarks",
             [large] {
-                AtPlace(large ? world.largeSubject : world.subject, large ? world.largeDomain : world.domain,
-                        large ? world.standard50 : world.standard4);
+                AtStandard(large ? world.largeSubject : world.subject, large ? world.largeDomain : world.domain,
+                           large ? world.standard50 : world.standard4, large ? 50 : 4);
                 MyDefs::ActiveUnitName = QStringLiteral("وحدة القياس");
             },
             [] { world.catalogue->HotSpotClicked(3); },
+            [large, placed] {
+                Sql::Transaction transaction;
+                const qint64 id = MyDefs::StandardIdOf(large ? world.standard50 : world.standard4);
+                for (const QString& benchMark : *placed)
+                    Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)"),
+                              {QStringLiteral("وحدة الحد الأدنى"), id, benchMark});
+                transaction.Commit();
+            },
             "INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)",
             [large, placed] {
                 const QString standard = large ? world.standard50 : world.standard4;
-                if (placed->empty()) {
-                    Floor::Statement rows(world.floor->Handle(),
-                                          "SELECT BenchMarks FROM Standards WHERE Standard = ? "
-                                          "AND BenchMarks IS NOT NULL ORDER BY rowid");
-                    rows.Bind({standard});
-                    *placed = rows.FirstFields();
-                }
                 const qint64 id = MyDefs::StandardIdOf(standard);
                 std::vector<QVariantList> values;
                 for (const QString& benchMark : *placed)
@@ -374,6 +468,11 @@ void RegisterCatalogue()
 void ChooseBuilderStandard()
 {
     Rubricon* w = world.builder;
+    if (w->BenchMark->count() > 8) {
+        Sql::Exec(QStringLiteral("DELETE FROM UnitStandards WHERE UnitName = ? AND rowid > ?"),
+                  {world.unitA, world.unitsTop});
+        Unchoose(w->Standard);
+    }
     if (w->UnitName->currentText() != world.unitA)
         Choose(w->UnitName, world.unitA);
     if (w->Standard->currentText() != world.builderStandard)
@@ -415,10 +514,15 @@ void RegisterBuilder()
             world.builder->Meas->setEditText(scale);
         },
         [] { world.builder->Command1->click(); },
+        [scale] {
+            const qint64 standard = MyDefs::StandardIdOf(world.builderStandard);
+            Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (Scale, UnitName, Standard, BenchMark) VALUES (?, ?, ?, ?)"),
+                      {scale, kFloorUnit, standard, Unique("أن يطبق الطالب")});
+        },
         "INSERT INTO UnitStandards (Scale, UnitName, Standard, BenchMark) VALUES (?, ?, ?, ?)",
         [scale] {
             return std::vector<QVariantList>{
-                {scale, world.unitA, MyDefs::StandardIdOf(world.builderStandard), Unique("أن يطبق الطالب")}};
+                {scale, kFloorUnit, MyDefs::StandardIdOf(world.builderStandard), Unique("أن يطبق الطالب")}};
         });
     WriteBench(
         "builder: update an indicator",
@@ -429,13 +533,15 @@ void RegisterBuilder()
             world.builder->Meas->setEditText(scale);
         },
         [] { world.builder->Command1->click(); },
+        [scale] {
+            const qint64 standard = MyDefs::StandardIdOf(world.builderStandard);
+            const qint64 row = FirstIndicatorRow(kFloorUnit, standard, floorText);
+            Sql::Exec(QStringLiteral("UPDATE UnitStandards SET Scale = ?, BenchMark = ? WHERE rowid = ?"),
+                      {scale, Unique("أن يقارن الطالب"), row});
+        },
         "UPDATE UnitStandards SET Scale = ?, BenchMark = ? WHERE rowid = ?",
         [scale] { return std::vector<QVariantList>{{scale, Unique("أن يقارن الطالب"), floorRow}}; },
-        [] {
-            floorRow = Sql::Scalar(QStringLiteral("SELECT MIN(rowid) FROM UnitStandards WHERE UnitName = ?"),
-                                   {world.unitB})
-                           .toLongLong();
-        });
+        PrepareFloorRow);
     // Each run deletes an indicator added just before it, the last of the list.
     WriteBench(
         "builder: delete an indicator",
@@ -446,13 +552,14 @@ void RegisterBuilder()
             world.builder->Command1->click();
             world.builder->BenchMark->setCurrentRow(world.builder->BenchMark->count() - 1);
         },
-        [] { world.builder->Command5->click(); }, "DELETE FROM UnitStandards WHERE rowid = ?",
-        [] { return std::vector<QVariantList>{{floorRow}}; },
+        [] { world.builder->Command5->click(); },
         [] {
-            Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, 1, ?)"),
-                      {world.unitB, Unique("صف يحذف")});
-            floorRow = Sql::Scalar(QStringLiteral("SELECT MAX(rowid) FROM UnitStandards")).toLongLong();
-        });
+            const qint64 standard = MyDefs::StandardIdOf(world.builderStandard);
+            const qint64 row = FirstIndicatorRow(kFloorUnit, standard, floorText);
+            Sql::Exec(QStringLiteral("DELETE FROM UnitStandards WHERE rowid = ?"), {row});
+        },
+        "DELETE FROM UnitStandards WHERE rowid = ?",
+        [] { return std::vector<QVariantList>{{floorRow}}; }, PrepareFloorRow);
     ReadBench(
         "builder: verb check", [] { ChooseBuilderStandard(); }, [] { world.builder->Command4->click(); },
         {{"SELECT ArabicName, ArabicLevel FROM Verbs ORDER BY rowid", {}},
@@ -584,12 +691,15 @@ void WritePlans(const QString& file, const std::vector<std::pair<const char*, in
     }
 }
 
-// Every results-<rows>.tsv of the folder as one table: each action's median,
-// its floor and the ratio at each size, and the growth from 100,000 to
-// 1,000,000 rows.
+// Every results-<rows>.tsv of the folder as tables: for each size, each
+// action's median, its store share and its floor; then the medians of every
+// size side by side, with the growth from 100,000 to 1,000,000 rows.
 void WriteTable(const QDir& folder)
 {
-    std::map<int, std::map<QString, std::pair<double, double>>> sizes;
+    struct Figures {
+        double median, store, floor;
+    };
+    std::map<int, std::map<QString, Figures>> sizes;
     std::vector<QString> order;
     std::map<int, long> memory;
     for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("results-*.tsv")}, QDir::Files)) {
@@ -599,7 +709,7 @@ void WriteTable(const QDir& folder)
             continue;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList fields = line.split(QLatin1Char('\t'));
-            if (fields.size() < 3)
+            if (fields.size() < 4)
                 continue;
             if (fields[0] == QLatin1String("peak memory KiB")) {
                 memory[rows] = fields[1].toLong();
@@ -607,49 +717,57 @@ void WriteTable(const QDir& folder)
             }
             if (std::find(order.begin(), order.end(), fields[0]) == order.end())
                 order.push_back(fields[0]);
-            sizes[rows][fields[0]] = {fields[1].toDouble(), fields[2].toDouble()};
+            sizes[rows][fields[0]] = {fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble()};
         }
     }
     QFile out(folder.filePath(QStringLiteral("results.md")));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QTextStream text(&out);
-    text << "| action |";
-    for (const auto& [rows, actions] : sizes)
-        text << " " << rows << " rows: median ms | floor ms | ratio |";
-    text << " growth 100k to 1M |\n|---|";
-    for (size_t i = 0; i < sizes.size(); ++i)
-        text << "---:|---:|---:|";
-    text << "---:|\n";
     auto number = [](double value) {
         return value < 0 ? QStringLiteral("-") : QString::number(value, 'f', value < 0.1 ? 4 : (value < 10 ? 3 : 1));
     };
+    auto ratio = [](double a, double b) {
+        return a < 0 || b <= 0 ? QStringLiteral("-") : QString::number(a / b, 'f', 1) + QStringLiteral("x");
+    };
+    for (const auto& [rows, actions] : sizes) {
+        text << "### " << rows << " rows\n\n"
+             << "| action | median ms | store ms | floor ms | store / floor | action / floor |\n"
+             << "|---|---:|---:|---:|---:|---:|\n";
+        for (const QString& action : order) {
+            const auto found = actions.find(action);
+            if (found == actions.end())
+                continue;
+            const Figures& f = found->second;
+            text << "| " << action << " | " << number(f.median) << " | " << number(f.store) << " | "
+                 << number(f.floor) << " | " << ratio(f.store, f.floor) << " | " << ratio(f.median, f.floor)
+                 << " |\n";
+        }
+        if (memory.count(rows))
+            text << "\nPeak memory of the benchmark process: " << QString::number(memory[rows] / 1024.0, 'f', 1)
+                 << " MB\n";
+        text << "\n";
+    }
+    text << "### Growth\n\n| action |";
+    for (const auto& [rows, actions] : sizes)
+        text << " " << rows << " rows ms |";
+    text << " 1,000,000 / 100,000 |\n|---|";
+    for (size_t i = 0; i < sizes.size(); ++i)
+        text << "---:|";
+    text << "---:|\n";
     for (const QString& action : order) {
         text << "| " << action << " |";
         for (const auto& [rows, actions] : sizes) {
             const auto found = actions.find(action);
-            if (found == actions.end()) {
-                text << " | | |";
-                continue;
-            }
-            const auto [median, floor] = found->second;
-            text << " " << number(median) << " | " << number(floor) << " | "
-                 << (floor > 0 ? QString::number(median / floor, 'f', 1) + QStringLiteral("x") : QStringLiteral("-"))
-                 << " |";
+            text << " " << (found == actions.end() ? QString() : number(found->second.median)) << " |";
         }
         const auto small = sizes.find(100000), large = sizes.find(1000000);
         if (small != sizes.end() && large != sizes.end() && small->second.count(action) &&
             large->second.count(action))
-            text << " " << QString::number(large->second[action].first / small->second[action].first, 'f', 2)
-                 << "x |\n";
+            text << " " << ratio(large->second[action].median, small->second[action].median) << " |\n";
         else
             text << " |\n";
     }
-    text << "\nPeak memory of the benchmark process (the program's windows, its database and the floor's "
-            "connection):";
-    for (const auto& [rows, kib] : memory)
-        text << " " << rows << " rows: " << QString::number(kib / 1024.0, 'f', 1) << " MB;";
-    text << "\n";
 }
 
 }  // namespace
@@ -712,6 +830,8 @@ int main(int argc, char** argv)
         world.standard50 = FirstField("SELECT Standard FROM Standards WHERE GradeLevel = ? AND Subject = ? "
                                       "AND Domain = ? GROUP BY Standard HAVING COUNT(*) > 50",
                                       {world.grade, world.largeSubject, world.largeDomain});
+        world.catalogueTop = FirstField("SELECT MAX(ID) FROM Standards", {}).toLongLong();
+        world.unitsTop = FirstField("SELECT MAX(rowid) FROM UnitStandards", {}).toLongLong();
         world.builderStandard = FirstField(
             "SELECT s.Standard FROM UnitStandardGrouped AS g JOIN Standards AS s ON s.ID = g.Standard "
             "WHERE g.UnitName = ?",
@@ -770,11 +890,16 @@ int main(int argc, char** argv)
             const double median = reporter.medians[name];
             if (name.size() > 6 && name.compare(name.size() - 6, 6, " floor") == 0)
                 continue;
-            const auto floor = reporter.medians.find(name + " floor");
-            text << QString::fromStdString(name) << '\t' << median << '\t'
-                 << (floor == reporter.medians.end() ? -1.0 : floor->second) << '\n';
+            if (name.size() > 6 && name.compare(name.size() - 6, 6, " store") == 0)
+                continue;
+            auto other = [&](const char* suffix) {
+                const auto found = reporter.medians.find(name + suffix);
+                return found == reporter.medians.end() ? -1.0 : found->second;
+            };
+            text << QString::fromStdString(name) << '\t' << median << '\t' << other(" store") << '\t'
+                 << other(" floor") << '\n';
         }
-        text << "peak memory KiB\t" << peak << "\t-1\n";
+        text << "peak memory KiB\t" << peak << "\t-1\t-1\n";
         results.close();
         WriteTable(out);
         std::fprintf(stderr, "peak memory: %.1f MB\n", peak / 1024.0);

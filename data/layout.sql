@@ -14,6 +14,11 @@ CREATE TABLE Places (
 );
 CREATE INDEX PlacesByName ON Places (GradeLevel, Subject, Domain);
 
+-- A unit's rows of one standard in the order they were written: the unit
+-- report finds where each standard was placed first with one step, and the
+-- builder lists a standard's indicators without sorting them.
+CREATE INDEX UnitStandardsByPlacement ON UnitStandards (UnitName, Standard);
+
 CREATE TRIGGER PlaceOfNewStandard AFTER INSERT ON Standards
 WHEN NOT EXISTS (SELECT 1 FROM Places WHERE GradeLevel IS new.GradeLevel
                  AND Subject IS new.Subject AND Domain IS new.Domain)
@@ -87,4 +92,4 @@ CREATE VIEW UnitStand AS
 
 -- The layout of this file; a database of an earlier layout is brought up to
 -- it when it is opened.
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;

@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <vector>
 
 namespace {
 
@@ -106,29 +107,37 @@ QByteArray ToWindows1256(const QString& text)
     if (!encoder.isValid())
         throw StoreError(QStringLiteral("لا يتوفر في هذا النظام محول الترميز windows-1256"));
 
+    // The byte of every character met so far, or -1 when it has not been met:
+    // a character of the basic plane is converted once per run, which keeps
+    // a long export from calling the converter for every character.
+    static std::vector<qint16> known(0x10000, -1);
+
     // One character at a time, so that each character the code page cannot
     // hold becomes one "?". The converter writes its substitute byte 0x1A for
     // such a character, or drops it altogether when it is an invisible
     // formatting mark, and marks the error only once per converter; neither
-    // is what a reader of the file should get.
-    QByteArray out;
-    out.reserve(text.size());
+    // is what a reader of the file should get. A character beyond the basic
+    // plane (a pair of surrogates) or half of a pair is never in the code page.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    qsizetype written = 0;
     const QChar* p = text.constData();
     const QChar* end = p + text.size();
     while (p != end) {
-        qsizetype length = 1;
-        if (p->isHighSurrogate() && p + 1 != end && p[1].isLowSurrogate())
-            length = 2;
-        const QStringView piece(p, length);
-        p += length;
-        if (length == 1 && piece.front().isSurrogate()) {
-            out += '?';
+        if (p->isSurrogate()) {
+            p += p->isHighSurrogate() && p + 1 != end && p[1].isLowSurrogate() ? 2 : 1;
+            out[written++] = '?';
             continue;
         }
-        const QByteArray bytes = encoder.encode(piece);
-        const bool held = bytes.size() == 1 && (bytes.front() != '\x1a' || piece.front() == QChar(0x1a));
-        out += held ? bytes : QByteArray("?");
+        qint16& byte = known[p->unicode()];
+        if (byte < 0) {
+            const QByteArray bytes = encoder.encode(QStringView(p, 1));
+            const bool held = bytes.size() == 1 && (bytes.front() != '\x1a' || *p == QChar(0x1a));
+            byte = held ? qint16(static_cast<unsigned char>(bytes.front())) : qint16('?');
+        }
+        out[written++] = char(byte);
+        ++p;
     }
+    out.truncate(written);
     return out;
 }
 

@@ -141,7 +141,7 @@ void CheckFile(const QString& path)
 }
 
 // The layout that data/layout.sql sets in user_version.
-const int kLayoutVersion = 1;
+const int kLayoutVersion = 2;
 
 // Gives a database of an earlier layout the saved queries, places and
 // triggers of this one, all at once or not at all. The stored rows are not
@@ -160,7 +160,8 @@ void BringLayoutUpToDate(const QSqlDatabase& db)
         "DROP VIEW IF EXISTS UnitGrouped; DROP VIEW IF EXISTS UnitStandardGrouped;"
         "DROP VIEW IF EXISTS ScaleGrouped; DROP VIEW IF EXISTS UnitStand;"
         "DROP TRIGGER IF EXISTS PlaceOfNewStandard; DROP TRIGGER IF EXISTS PlaceOfRemovedStandard;"
-        "DROP TRIGGER IF EXISTS PlaceOfMovedStandard; DROP TABLE IF EXISTS Places;";
+        "DROP TRIGGER IF EXISTS PlaceOfMovedStandard; DROP TABLE IF EXISTS Places;"
+        "DROP INDEX IF EXISTS UnitStandardsByPlacement;";
     try {
         ExecScriptOn(db, QStringLiteral("BEGIN IMMEDIATE;"));
         try {
