@@ -211,7 +211,9 @@ void Make(const QString& path, int rows)
         for (int s = 0; s < kSubjects; ++s)
             for (int d = 0; d < kDomains; ++d, ++place) {
                 const QString grade = GradeLevelName(g), subject = SubjectName(s), domain = DomainName(d);
-                const qint64 here = standards / kPlaces + (place < standards % kPlaces ? 1 : 0);
+                const bool listed = g == kListedGradeLevel && s == kListedSubject && d == kListedDomain;
+                const qint64 here =
+                    listed ? kListedStandards : standards / kPlaces + (place < standards % kPlaces ? 1 : 0);
                 auto file = [&](int benchMarks) {
                     const char* verb = kVerbs[random.Next(sizeof kVerbs / sizeof *kVerbs)];
                     const QString text = Sentence(random, (std::string("أن ") + verb).c_str(), ++serial);

@@ -16,6 +16,14 @@ constexpr int kDomains = 8;
 constexpr int kUnits = 300;
 constexpr int kScales = 20;
 
+// The place whose standards the benchmark lists: it holds this many
+// standards at every size, so that the list a teacher sees stays the same
+// while the catalogue around it grows.
+constexpr int kListedGradeLevel = 6;
+constexpr int kListedSubject = 3;
+constexpr int kListedDomain = 4;
+constexpr int kListedStandards = 40;
+
 QString GradeLevelName(int i);
 QString SubjectName(int i);
 QString DomainName(int i);

@@ -139,9 +139,9 @@ struct World {
 
     // The catalogue's chosen place, a standard of 4 benchmarks in it, and a
     // standard of 50 benchmarks in the first domain of the same grade level.
-    QString grade = Catalogue::GradeLevelName(6);
-    QString subject = Catalogue::SubjectName(3);
-    QString domain = Catalogue::DomainName(4);
+    QString grade = Catalogue::GradeLevelName(Catalogue::kListedGradeLevel);
+    QString subject = Catalogue::SubjectName(Catalogue::kListedSubject);
+    QString domain = Catalogue::DomainName(Catalogue::kListedDomain);
     QString standard4;
     QString largeSubject = Catalogue::SubjectName(0);
     QString largeDomain = Catalogue::DomainName(0);
@@ -309,7 +309,7 @@ void WriteBench(const char* name, std::function<void()> prepare, std::function<v
                 std::function<void()> store, const char* floorSql,
                 std::function<std::vector<QVariantList>()> floorValues, std::function<void()> rowPrepare = {})
 {
-    constexpr int kIterations = 60;
+    constexpr int kIterations = 200;
     ActionBench(name, prepare, action, kIterations);
     StoreBench(name, rowPrepare, store, kIterations);
     benchmark::RegisterBenchmark((std::string(name) + " floor").c_str(),
@@ -359,7 +359,7 @@ void RegisterCatalogue()
         [] { world.catalogue->Domain->setFocus(Qt::TabFocusReason); },
         {{"SELECT * FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?", {world.grade, world.subject}}});
     ReadBench(
-        "catalogue: standards of a domain",
+        "catalogue: standards of a domain (40)",
         [] {
             AtPlace(world.subject, world.domain);
             Unchoose(world.catalogue->Domain);
@@ -811,6 +811,10 @@ int main(int argc, char** argv)
             Catalogue::Make(part, rows);
             QFile::rename(part, catalogue);
             std::fprintf(stderr, "made in %.1f s\n", clock.elapsed() / 1000.0);
+            // The peak memory to report is the program's, not the maker's.
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            if (clear.open(QIODevice::WriteOnly))
+                clear.write("5");
         }
 
         QTemporaryDir work;

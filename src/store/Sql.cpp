@@ -181,9 +181,10 @@ QVariant ColumnValue(sqlite3_stmt* statement, int column)
         return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(statement, column)));
     }
     default: {
-        const void* data = sqlite3_column_text16(statement, column);
-        return QVariant(QString(static_cast<const QChar*>(data),
-                                sqlite3_column_bytes16(statement, column) / int(sizeof(QChar))));
+        // The file holds UTF-8; Qt's decoder turns it into a QString faster
+        // than the engine's own translation to UTF-16 would.
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(data, sqlite3_column_bytes(statement, column)));
     }
     }
 }
