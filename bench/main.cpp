@@ -369,22 +369,19 @@ void RegisterCatalogue()
           {world.grade, world.subject, world.domain}}});
     const char* benchMarksSql = "SELECT * FROM Standards WHERE GradeLevel = ? AND Subject = ? AND Domain = ? "
                                 "AND Standard = ? AND BenchMarks IS NOT NULL ORDER BY rowid";
-    ReadBench(
-        "catalogue: benchmarks of a standard (4)",
-        [] {
-            AtPlace(world.subject, world.domain);
-            world.catalogue->Standards->clearSelection();
-        },
-        [] { world.catalogue->Standards->setCurrentRow(RowOf(world.catalogue->Standards, world.standard4)); },
-        {{benchMarksSql, {world.grade, world.subject, world.domain, world.standard4}}});
-    ReadBench(
-        "catalogue: benchmarks of a standard (50)",
-        [] {
-            AtPlace(world.largeSubject, world.largeDomain);
-            world.catalogue->Standards->clearSelection();
-        },
-        [] { world.catalogue->Standards->setCurrentRow(RowOf(world.catalogue->Standards, world.standard50)); },
-        {{benchMarksSql, {world.grade, world.largeSubject, world.largeDomain, world.standard50}}});
+    for (const bool large : {false, true}) {
+        const QString subject = large ? world.largeSubject : world.subject;
+        const QString domain = large ? world.largeDomain : world.domain;
+        const QString standard = large ? world.standard50 : world.standard4;
+        ReadBench(
+            large ? "catalogue: benchmarks of a standard (50)" : "catalogue: benchmarks of a standard (4)",
+            [subject, domain] {
+                AtPlace(subject, domain);
+                world.catalogue->Standards->clearSelection();
+            },
+            [standard] { world.catalogue->Standards->setCurrentRow(RowOf(world.catalogue->Standards, standard)); },
+            {{benchMarksSql, {world.grade, subject, domain, standard}}});
+    }
 
     WriteBench(
         "catalogue: add a benchmark",
