@@ -79,7 +79,8 @@ CREATE VIEW ScaleGrouped AS
   SELECT ScaleName FROM ScaleGrades GROUP BY ScaleName;
 -- A unit's rows joined to their catalogue standard. The rows of one subject,
 -- of one domain within it and of one standard within that stay together:
--- subjects and domains in the catalogue's order, the standards of a domain
+-- subjects and domains in the order the catalogue lists them (by their
+-- text), the standards of a domain
 -- in the order the teacher first placed them, and the rows of a standard in
 -- the order they were written.
 CREATE VIEW UnitStand AS
