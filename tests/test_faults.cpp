@@ -229,7 +229,8 @@ TEST(Faults, DiskFull)
 // The file is made read-only while the program has it open. The open
 // connection keeps the file open for writing, so the writes still land and
 // nothing is lost. The next start refuses the file with a clear message,
-// and so does a start in a read-only folder; neither leaves a file behind.
+// and so do a start in a read-only folder and a start with the file
+// unreadable; none leaves a file behind.
 // The superuser can write any file, so the run is made as an ordinary user.
 TEST(Faults, FileMadeReadOnly)
 {
@@ -268,6 +269,8 @@ TEST(Faults, FileMadeReadOnly)
         EXPECT_TRUE(text.contains("تعذر فتح قاعدة البيانات")) << step << ": " << text.toStdString();
         EXPECT_TRUE(text.contains("للقراءة فقط")) << step << ": " << text.toStdString();
     }
+    const QString unreadable = outcome.value("restart with an unreadable file");
+    EXPECT_TRUE(unreadable.contains("لا يمكن قراءة الملف")) << unreadable.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({"Data.mdb"}));
 

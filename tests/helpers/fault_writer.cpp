@@ -11,7 +11,8 @@
 //   fault_writer DATA.MDB readonly
 //       Makes the file read-only while it is open and goes on writing, then
 //       opens it again as the next start of the program would, once with the
-//       file read-only and once with only its folder read-only. Reports each
+//       file read-only, once with only its folder read-only and once with the
+//       file unreadable. Reports each
 //       step on a line "step: ok" or "step: <message>".
 #include "FaultRows.h"
 #include "store/MyDefs.h"
@@ -99,6 +100,14 @@ int ReadOnly(const QString& path)
         return 5;
     Step("restart in a read-only folder", [&] { MyDefs::OpenCurriculumDatabaseAt(path); });
     MyDefs::CloseCurriculumDatabase();
+
+    // A start with a file that may not even be read.
+    if (!QFile::setPermissions(folder, readWrite | browse) || !QFile::setPermissions(path, QFileDevice::Permissions()))
+        return 5;
+    Step("restart with an unreadable file", [&] { MyDefs::OpenCurriculumDatabaseAt(path); });
+    MyDefs::CloseCurriculumDatabase();
+    if (!QFile::setPermissions(path, readWrite))
+        return 5;
     return 0;
 }
 
