@@ -114,6 +114,15 @@ TEST_F(MainScreenTest, EachWorkingWindowExistsOnce)
     EXPECT_EQ(first->property("marker").toInt(), 7);
     EXPECT_TRUE(first->isVisible());
 
+    // A minimised window comes back as it was.
+    first->showMinimized();
+    ASSERT_TRUE(first->isMinimized());
+    ShowActive(menu.get());
+    QTest::mouseClick(menu->Image1[0], Qt::LeftButton, {}, CenterOf(menu->Image1[0]));
+    EXPECT_EQ(Windows::Find("TotalStandards"), first.data());
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_TRUE(first->isVisible());
+
     // A window closed with its own exit is loaded afresh next time.
     QTest::mouseClick(menu->Image1[2], Qt::LeftButton, {}, CenterOf(menu->Image1[2]));
     QPointer<QWidget> review = Windows::Find("SelectedStandards");
