@@ -65,9 +65,16 @@ sqlite3* OpenHandle()
     throw StoreError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
 }
 
+// The failure of the last call on this connection, as the teacher is told
+// it. Taken before the statement is reset, which would clear it.
+StoreError FailureOf(sqlite3* handle)
+{
+    return StoreError(DescribeFailure(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle))));
+}
+
 [[noreturn]] void Fail(sqlite3* handle)
 {
-    throw StoreError(DescribeFailure(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle))));
+    throw FailureOf(handle);
 }
 
 // Takes the idle statement of this text, or prepares one.
@@ -321,13 +328,13 @@ bool Rows::next()
         onRow_ = true;
         return true;
     }
-    sqlite3* handle = sqlite3_db_handle(statement_);
-    const int failure = code == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(handle);
-    const QString engineText = QString::fromUtf8(sqlite3_errmsg(handle));
+    if (code == SQLITE_DONE) {
+        Release();
+        return false;
+    }
+    const StoreError failure = FailureOf(sqlite3_db_handle(statement_));
     Release();
-    if (failure != SQLITE_OK)
-        throw StoreError(DescribeFailure(failure, engineText));
-    return false;
+    throw failure;
 }
 
 QVariant Rows::value(int column) const
@@ -366,13 +373,12 @@ Rows Run(const QString& text, const QVariantList& values)
     const int code = sqlite3_step(rows.statement_);
     if (code == SQLITE_ROW) {
         rows.pending_ = true;
-    } else {
-        sqlite3* handle = sqlite3_db_handle(rows.statement_);
-        const int failure = code == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(handle);
-        const QString engineText = QString::fromUtf8(sqlite3_errmsg(handle));
+    } else if (code == SQLITE_DONE) {
         rows.Release();
-        if (failure != SQLITE_OK)
-            throw StoreError(DescribeFailure(failure, engineText));
+    } else {
+        const StoreError failure = FailureOf(sqlite3_db_handle(rows.statement_));
+        rows.Release();
+        throw failure;
     }
     return rows;
 }
