@@ -3,12 +3,90 @@
 #include "kit/Guarded.h"
 #include "kit/Prompter.h"
 #include "program/MainScreen.h"
+#include "store/Documents.h"
 #include "store/MyDefs.h"
+#include "store/StoreError.h"
+#include "windows/report/MeasurementTool.h"
+#include "windows/report/PrintedTool.h"
 #include "windows/report/UnitReport.h"
+#include "windows/report/Workbook.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
+
+namespace {
+
+QString BesideWithSuffix(const QString& xlsPath, const QString& suffix)
+{
+    const QFileInfo info(QDir::fromNativeSeparators(xlsPath));
+    return QDir::toNativeSeparators(info.dir().filePath(info.completeBaseName() + suffix));
+}
+
+// Replaces the file whole: written to a temporary file in the same folder
+// and renamed over it at the end, so a failure leaves the old file as it
+// was. A symbolic link in the file's place is refused rather than followed.
+void WriteDocumentFile(const QString& path, const QByteArray& bytes)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    if (QFileInfo(QDir::fromNativeSeparators(path)).isSymLink())
+        throw StoreError(QStringLiteral("تعذر إنشاء ملف التصدير:\n") + native +
+                         QStringLiteral("\nفي مكان الملف اختصار (رابط رمزي) إلى ملف آخر، فلم يكتب البرنامج فيه"));
+    QSaveFile file(QDir::fromNativeSeparators(path));
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw StoreError(QStringLiteral("تعذر إنشاء ملف التصدير:\n") + native + QStringLiteral("\n") + reason);
+    }
+}
+
+}  // namespace
+
+QString WorkbookPathBeside(const QString& xlsPath)
+{
+    return BesideWithSuffix(xlsPath, QStringLiteral(".xlsx"));
+}
+
+QString PdfPathBeside(const QString& xlsPath)
+{
+    return BesideWithSuffix(xlsPath, QStringLiteral(".pdf"));
+}
+
+QString ExportedMessage(const QStringList& paths)
+{
+    QString message = QStringLiteral("تصدير الي ملف اكسل");
+    for (const QString& path : paths)
+        message += QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    return message;
+}
+
+QStringList WriteUnitDocuments(const QString& unitName, const QString& xlsPath, QTextDocument* buffer)
+{
+    const QVector<UnitStandRow> rows = UnitStandRows(unitName);
+
+    // The outline goes through the buffer, as it always has: what the file
+    // holds is what the buffer gives back.
+    QTextCursor cursor(buffer);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(UnitReportText(rows, ReportForm::Export));
+    const QByteArray outline = ToWindows1256(TextWithCrLf(buffer) + QStringLiteral("\r\n"));
+
+    // Everything is made before anything is written.
+    const MeasurementTool tool = BuildMeasurementTool(unitName, rows, Store::ScaleGradesByName());
+    const QByteArray workbook = WorkbookBytes(tool);
+    const QByteArray pdf = PdfBytes(tool);
+
+    const QString workbookPath = WorkbookPathBeside(xlsPath);
+    const QString pdfPath = PdfPathBeside(xlsPath);
+    WriteExportFile(xlsPath, outline);
+    WriteDocumentFile(workbookPath, workbook);
+    WriteDocumentFile(pdfPath, pdf);
+    return {QDir::toNativeSeparators(xlsPath), workbookPath, pdfPath};
+}
 
 void ExportCurrentUnit(MainScreen* menu)
 {
@@ -21,16 +99,11 @@ void ExportCurrentUnit(MainScreen* menu)
     }
 
     Guarded(menu, [&] {
-        const QVector<UnitStandRow> rows = UnitStandRows(MyDefs::ActiveUnitName);
-
         // The hidden buffer holds this export's text only: an earlier
         // export's text is not written again ahead of it.
         menu->Standards->clear();
-        QTextCursor cursor(menu->Standards->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(UnitReportText(rows, ReportForm::Export));
-
-        WriteExportFile(ExportFilePath(), ToWindows1256(TextWithCrLf(menu->Standards) + QStringLiteral("\r\n")));
-        ShowMessage(menu, QStringLiteral("تصدير الي ملف اكسل"));
+        const QStringList written =
+            WriteUnitDocuments(MyDefs::ActiveUnitName, ExportFilePath(), menu->Standards->document());
+        ShowMessage(menu, ExportedMessage(written));
     });
 }

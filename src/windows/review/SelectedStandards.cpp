@@ -3,6 +3,10 @@
 #include "kit/Appearance.h"
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
+#include "kit/PrintPreview.h"
+#include "kit/Prompter.h"
+#include "windows/report/MeasurementTool.h"
+#include "windows/report/PrintedTool.h"
 #include "windows/report/UnitReport.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
@@ -10,6 +14,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QPrinter>
+#include <QShortcut>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextDocument>
@@ -58,6 +66,14 @@ SelectedStandards::SelectedStandards(QWidget* parent)
 
     setTabOrder(UnitName, Standards);
 
+    // Ctrl+P: the print preview of the chosen unit's rating table, the same
+    // document the export writes as Standards.pdf.
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    print->setObjectName(QStringLiteral("PrintPreview"));
+    print->setContext(Qt::WindowShortcut);
+    connect(print, &QShortcut::activated, this, &SelectedStandards::printPreview);
+    setAccessibleDescription(QStringLiteral("Ctrl+P: معاينة طباعة أداة قياس الوحدة المختارة"));
+
     // A new entry chosen (by the pointer, the keyboard, or the list's own
     // selection) shows its unit. Choosing the entry already shown again
     // shows it afresh only when the teacher has edited the text since.
@@ -102,10 +118,16 @@ void SelectedStandards::unitNameClick()
     Guarded(this, [&] {
         Standards->clear();
         shownIndex_ = -1;
-        const QString text = UnitReportText(UnitStandRows(UnitName->currentText()), ReportForm::Review);
+        shownUnit_.clear();
+        shownRows_.clear();
+        const QString unit = UnitName->currentText();
+        QVector<UnitStandRow> rows = UnitStandRows(unit);
+        const QString text = UnitReportText(rows, ReportForm::Review);
         Standards->setPlainText(text);
         Standards->document()->setModified(false);
         shownIndex_ = UnitName->currentIndex();
+        shownUnit_ = unit;
+        shownRows_ = std::move(rows);
     });
 }
 
@@ -118,14 +140,38 @@ void SelectedStandards::copyToClipboard()
         // The whole text as it stands now, edits included, with the CR LF
         // line ends of the unit report.
         const QString text = TextWithCrLf(Standards);
+        // Beside the plain text, the outline as HTML written right to left,
+        // so a word processor keeps the direction and the headings: built
+        // from the unit's rows while the text is as shown, from the edited
+        // text otherwise.
+        const QString html = shownIndex_ >= 0 && !Standards->document()->isModified()
+                                 ? OutlineHtml(BuildMeasurementTool(shownUnit_, shownRows_, {}))
+                                 : OutlineHtmlFromText(text);
+        auto* data = new QMimeData;
+        data->setText(text);
+        data->setHtml(html);
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
-        clipboard->setText(text);
+        clipboard->setMimeData(data);
         // The system may refuse: another program can hold the clipboard
         // open. Some systems give the text back with bare line feeds.
         QString back = clipboard->text();
         if (back.remove(QLatin1Char('\r')) != QString(text).remove(QLatin1Char('\r')))
             throw StoreError(QStringLiteral("تعذر وضع النص على الحافظة: الحافظة مشغولة ببرنامج آخر"));
+    });
+}
+
+void SelectedStandards::printPreview()
+{
+    if (shownIndex_ < 0) {
+        ShowMessage(this, QStringLiteral("اختر الوحدة أولا لمعاينة طباعة أداة قياسها"));
+        return;
+    }
+    Guarded(this, [&] {
+        const MeasurementTool tool = ReadMeasurementTool(shownUnit_);
+        ShowPrintPreview(this, shownUnit_, [this, tool](QPrinter* printer) {
+            Guarded(this, [&] { PaintMeasurementTool(printer, tool); });
+        });
     });
 }
 

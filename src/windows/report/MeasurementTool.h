@@ -1,0 +1,60 @@
+#pragma once
+
+#include "store/Documents.h"
+#include "windows/report/UnitReport.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+// A unit's measurement tool as the workbook and the printed page show it:
+// the unit report's outline, line by line, with each indicator's scale and
+// the grades a teacher ticks.
+struct ToolLine {
+    enum Kind {
+        Subject,      // a subject heading
+        Domain,       // a domain heading
+        Standard,     // a standard heading
+        ScaleHeader,  // the grade names heading the indicators of one scale
+        Indicator,    // a benchmark or indicator with its number
+    };
+    Kind kind = Indicator;
+    QString text;               // the heading's or indicator's text; the scale's name for a ScaleHeader
+    std::optional<int> number;  // an indicator's number; none before the first standard heading
+    QString scale;              // an indicator's scale as stored (empty when missing)
+    QStringList grades;         // the grade names of the scale (ScaleHeader and Indicator)
+    QStringList values;         // what each grade counts, in the same order
+};
+
+struct MeasurementTool {
+    QString unitName;
+    QVector<ToolLine> lines;
+    // The most grades any scale of the unit has: the tables' grade columns.
+    int gradeColumns = 0;
+    int indicatorCount() const;
+};
+
+// Builds the tool from the unit's rows (in the order UnitStand gives them)
+// with the headings the unit report writes for them: the same comparisons,
+// the same numbering. Within a standard, every change of scale starts with a
+// heading of that scale's grades, so each indicator's grades are named right
+// above it.
+MeasurementTool BuildMeasurementTool(const QString& unitName, const QVector<UnitStandRow>& rows,
+                                     const QHash<QString, QVector<Store::ScaleGrade>>& scales);
+
+// Reads the unit and the scales from the database and builds its tool.
+MeasurementTool ReadMeasurementTool(const QString& unitName);
+
+// The outline as HTML written right to left, for pasting into a word
+// processor: a heading for each subject, domain and standard, the
+// indicators as a numbered list. Every text is escaped.
+QString OutlineHtml(const MeasurementTool& tool);
+
+// The same for an outline text the teacher may have edited (the review
+// window's text): numbered lines become list entries, lines ending in ":"
+// and the other lines ending in "." headings, anything else a paragraph.
+QString OutlineHtmlFromText(const QString& text);
+
+// A text escaped for HTML, quotes included.
+QString HtmlEscaped(const QString& text);
