@@ -28,6 +28,7 @@
 #include "windows/catalogue/TotalStandards.h"
 #include "windows/review/SelectedStandards.h"
 #include "windows/scales/StandardScale.h"
+#include "program/Export.h"
 #include "program/MainScreen.h"
 #include "windows/report/UnitReport.h"
 #include "kit/OpenWindows.h"
@@ -1258,7 +1259,7 @@ private:
         default:
             break;
         }
-        if (!e.messages.isEmpty() && e.messages.first() != kExported)
+        if (!e.messages.isEmpty() && !e.messages.first().startsWith(kExported))
             figures_.refusals++;
         for (const QString& message : e.messages)
             figures_.messages[message]++;
@@ -1277,7 +1278,7 @@ private:
         }
         if (activeUnit_.isEmpty())
             activeUnit_ = MyDefs::BuilderUnitName;
-        e.messages << kExported;
+        e.messages << ExportedMessage({exportPath_, WorkbookPathBeside(exportPath_), PdfPathBeside(exportPath_)});
         // Every row of the unit whose standard is in the catalogue gives a
         // line that ends in its benchmark, a tab and its scale.
         const Snapshot& s = snapshot_;

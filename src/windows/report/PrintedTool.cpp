@@ -196,10 +196,16 @@ private:
         }
         for (size_t i = 0; i < rows_.size(); ++i) {
             const Row& row = rows_[i];
-            // A heading keeps the row after it on its page.
+            // A heading keeps the headings under it and the first
+            // indicator after them on its page.
             qreal needed = row.height;
-            if (row.kind != ToolLine::Indicator && i + 1 < rows_.size())
-                needed += std::min(rows_[i + 1].height, bottom_ / 2);
+            if (row.kind != ToolLine::Indicator) {
+                size_t next = i + 1;
+                while (next < rows_.size() && rows_[next].kind != ToolLine::Indicator)
+                    needed += rows_[next++].height;
+                if (next < rows_.size())
+                    needed += std::min(rows_[next].height, bottom_ / 2);
+            }
             if (y_ > 0 && y_ + needed > bottom_) {
                 NewPage(paint);
                 // The indicators of a scale go on under its grade names.
