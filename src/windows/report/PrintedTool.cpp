@@ -107,7 +107,7 @@ private:
         const qreal pad = mm(1.5);
         gradeColumns_ = std::max(1, tool_.gradeColumns);
         numberWidth_ = mm(10);
-        gradeWidth_ = std::min(mm(20), mm(100) / gradeColumns_);
+        gradeWidth_ = std::min(mm(17), mm(80) / gradeColumns_);
         textWidth_ = width_ - numberWidth_ - gradeColumns_ * gradeWidth_;
 
         const QFont body = ArabicFont(10.5);

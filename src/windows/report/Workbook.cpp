@@ -45,7 +45,7 @@ const QString kValuesSheet = QStringLiteral("القيم");
 const int kStudents = 30;
 // Column widths in characters.
 const double kNumberWidth = 6;
-const double kScaleWidth = 16;
+const double kScaleWidth = 13;
 const double kNameWidth = 28;
 
 [[noreturn]] void Fail(lxw_error error)
@@ -225,7 +225,7 @@ double IndicatorWidth(const MeasurementTool& tool)
     for (const ToolLine& line : tool.lines)
         if (line.kind == ToolLine::Indicator)
             longest = std::max(longest, line.text.size());
-    return std::clamp(double(longest) * 0.9, 30.0, 60.0);
+    return std::clamp(double(longest) * 0.9, 30.0, 50.0);
 }
 
 double GradeWidth(const MeasurementTool& tool)
@@ -234,7 +234,7 @@ double GradeWidth(const MeasurementTool& tool)
     for (const ToolLine& line : tool.lines)
         for (const QString& grade : line.grades)
             longest = std::max(longest, grade.size());
-    return std::clamp(double(longest) + 2, 9.0, 16.0);
+    return std::clamp(double(longest) / 2 + 3, 8.0, 12.0);
 }
 
 // Columns of the rating table, from the right: number, indicator, scale,
@@ -458,11 +458,13 @@ void WriteRecordSheet(Writer& w, const Formats& f, const MeasurementTool& tool, 
     Check(worksheet_merge_range(sheet, standardRow, lxw_col_t(total), textRow, lxw_col_t(total), "المجموع",
                                 f.columnHeading));
     double textHeight = 30;
+    double standardHeight = 30;
     for (int i = 0; i < indicators.size();) {
         int j = i;
         while (j + 1 < indicators.size() && standards[j + 1] == standards[i])
             ++j;
         Writer::Across(sheet, standardRow, first + i, first + j, shortened(standards[i]), f.standard);
+        standardHeight = std::max(standardHeight, WrappedHeight(standards[i], (j - i + 1) * indicatorWidth, 15));
         i = j + 1;
     }
     for (int i = 0; i < indicators.size(); ++i) {
@@ -474,7 +476,7 @@ void WriteRecordSheet(Writer& w, const Formats& f, const MeasurementTool& tool, 
         Writer::Text(sheet, textRow, first + i, shortened(line.text), f.smallText);
         textHeight = std::max(textHeight, WrappedHeight(line.text, indicatorWidth, 12));
     }
-    Writer::Height(sheet, standardRow, 36);
+    Writer::Height(sheet, standardRow, std::min(standardHeight, 120.0));
     Writer::Height(sheet, textRow, std::min(textHeight, 160.0));
 
     const int lastStudent = firstStudent + kStudents - 1;
@@ -523,8 +525,10 @@ void WriteRecordSheet(Writer& w, const Formats& f, const MeasurementTool& tool, 
     Check(worksheet_repeat_columns(sheet, 0, 1));
     worksheet_set_landscape(sheet);
     worksheet_set_margins(sheet, 0.4, 0.4, 0.6, 0.7);
+    // A class of a few indicators prints on one page; a wider one keeps a
+    // readable size over several.
     if (indicators.size() <= 20)
-        worksheet_fit_to_pages(sheet, 1, 0);
+        worksheet_fit_to_pages(sheet, 1, 1);
     Check(worksheet_set_footer(sheet, "&C&P / &N"));
     worksheet_freeze_panes(sheet, lxw_row_t(firstStudent), 2);
 }
