@@ -160,7 +160,7 @@ QString OutlineHtml(const MeasurementTool& tool)
 
 QString OutlineHtmlFromText(const QString& text)
 {
-    static const QRegularExpression numbered(QStringLiteral("^(\\d*)-(.*)$"),
+    static const QRegularExpression numbered(QStringLiteral("^([0-9]*)-(.*)$"),
                                              QRegularExpression::DotMatchesEverythingOption);
     HtmlOutline html;
     QString lines = text;
