@@ -245,11 +245,12 @@ void WriteRatingSheet(Writer& w, const Formats& f, const MeasurementTool& tool)
     const int gradeColumns = std::max(1, tool.gradeColumns);
     const int last = 3 + gradeColumns - 1;
     const double textWidth = IndicatorWidth(tool);
-    const double tableWidth = kNumberWidth + textWidth + kScaleWidth + gradeColumns * GradeWidth(tool);
+    const double gradeWidth = GradeWidth(tool);
+    const double tableWidth = kNumberWidth + textWidth + kScaleWidth + gradeColumns * gradeWidth;
     Writer::Width(sheet, 0, 0, kNumberWidth);
     Writer::Width(sheet, 1, 1, textWidth);
     Writer::Width(sheet, 2, 2, kScaleWidth);
-    Writer::Width(sheet, 3, last, GradeWidth(tool));
+    Writer::Width(sheet, 3, last, gradeWidth);
 
     int row = 0;
     // A text across the whole table, continued in further rows when longer
@@ -295,7 +296,7 @@ void WriteRatingSheet(Writer& w, const Formats& f, const MeasurementTool& tool)
                 const QString grade = g < line.grades.size() ? CellPieces(line.grades[g]).first() : QString();
                 if (g < line.grades.size() || g == 0)
                     Writer::Text(sheet, row, 3 + g, grade, f.scaleHeading);
-                height = std::max(height, WrappedHeight(grade, GradeWidth(tool)));
+                height = std::max(height, WrappedHeight(grade, gradeWidth));
             }
             Writer::Height(sheet, row, std::max(height, WrappedHeight(names.first(), kScaleWidth)));
             ++row;
