@@ -239,7 +239,7 @@ protected:
 
 TEST(MeasurementTool, HeadingsNumbersAndAGradeHeadingAtEveryChangeOfScale)
 {
-    const QHash<QString, QVector<Store::ScaleGrade>> scales = {
+    const ScaleGrades scales = {
         {"s3", {{"a", "3"}, {"b", "2"}, {"c", "1"}}},
         {"s2", {{"yes", "1"}, {"no", "0"}}},
     };

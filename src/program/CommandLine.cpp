@@ -1,7 +1,7 @@
 #include "program/CommandLine.h"
 
 #include "program/Export.h"
-#include "store/Documents.h"
+#include "store/Store.h"
 #include "store/MyDefs.h"
 #include "store/StoreError.h"
 
@@ -94,8 +94,11 @@ int ExecuteCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err,
     try {
         openDatabase();
         if (line.listUnits) {
-            for (const QString& name : Store::UnitNames())
-                Print(out, name);
+            // A row without a unit name has no name to ask for it by.
+            Sql::Rows units = Store::UnitGrouped();
+            while (units.next())
+                if (!units.value("UnitName").isNull())
+                    Print(out, units.value("UnitName").toString());
             return 0;
         }
 

@@ -3,7 +3,6 @@
 #include "kit/Guarded.h"
 #include "kit/Prompter.h"
 #include "program/MainScreen.h"
-#include "store/Documents.h"
 #include "store/MyDefs.h"
 #include "store/StoreError.h"
 #include "windows/report/MeasurementTool.h"
@@ -76,7 +75,7 @@ QStringList WriteUnitDocuments(const QString& unitName, const QString& xlsPath, 
     const QByteArray outline = ToWindows1256(TextWithCrLf(buffer) + QStringLiteral("\r\n"));
 
     // Everything is made before anything is written.
-    const MeasurementTool tool = BuildMeasurementTool(unitName, rows, Store::ScaleGradesByName());
+    const MeasurementTool tool = BuildMeasurementTool(unitName, rows, ReadScaleGrades());
     const QByteArray workbook = WorkbookBytes(tool);
     const QByteArray pdf = PdfBytes(tool);
 

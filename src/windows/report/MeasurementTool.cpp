@@ -1,5 +1,7 @@
 #include "windows/report/MeasurementTool.h"
 
+#include "store/Store.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -21,7 +23,7 @@ int MeasurementTool::indicatorCount() const
 }
 
 MeasurementTool BuildMeasurementTool(const QString& unitName, const QVector<UnitStandRow>& rows,
-                                     const QHash<QString, QVector<Store::ScaleGrade>>& scales)
+                                     const ScaleGrades& scales)
 {
     MeasurementTool tool;
     tool.unitName = unitName;
@@ -51,7 +53,7 @@ MeasurementTool BuildMeasurementTool(const QString& unitName, const QVector<Unit
         }
         ToolLine indicator{ToolLine::Indicator, row.BenchMark.value_or(QString()), counter,
                            row.Scale.value_or(QString()), {}, {}};
-        for (const Store::ScaleGrade& grade : scales.value(indicator.scale)) {
+        for (const ScaleGrade& grade : scales.value(indicator.scale)) {
             indicator.grades << grade.Grade;
             indicator.values << grade.Value;
         }
@@ -68,9 +70,22 @@ MeasurementTool BuildMeasurementTool(const QString& unitName, const QVector<Unit
     return tool;
 }
 
+ScaleGrades ReadScaleGrades()
+{
+    ScaleGrades scales;
+    Sql::Rows rows = Store::ScaleGrades();
+    while (rows.next()) {
+        const QVariant name = rows.value("ScaleName");
+        if (name.isNull())
+            continue;
+        scales[name.toString()].append({Sql::Text(rows, "ScaleGrade"), Sql::Text(rows, "ScaleValue")});
+    }
+    return scales;
+}
+
 MeasurementTool ReadMeasurementTool(const QString& unitName)
 {
-    return BuildMeasurementTool(unitName, UnitStandRows(unitName), Store::ScaleGradesByName());
+    return BuildMeasurementTool(unitName, UnitStandRows(unitName), ReadScaleGrades());
 }
 
 QString HtmlEscaped(const QString& text)

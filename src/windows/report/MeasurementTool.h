@@ -1,12 +1,23 @@
 #pragma once
 
-#include "store/Documents.h"
+#include <QHash>
 #include "windows/report/UnitReport.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <optional>
+
+// One grade of a scale, as the teacher entered it in the scales window.
+struct ScaleGrade {
+    QString Grade;  // its name, e.g. "ممتاز"
+    QString Value;  // what it counts, e.g. "3"
+};
+using ScaleGrades = QHash<QString, QVector<ScaleGrade>>;
+
+// Every scale's grades by scale name, each scale's in the order they were
+// entered; a missing grade or value reads as the empty text.
+ScaleGrades ReadScaleGrades();
 
 // A unit's measurement tool as the workbook and the printed page show it:
 // the unit report's outline, line by line, with each indicator's scale and
@@ -41,7 +52,7 @@ struct MeasurementTool {
 // heading of that scale's grades, so each indicator's grades are named right
 // above it.
 MeasurementTool BuildMeasurementTool(const QString& unitName, const QVector<UnitStandRow>& rows,
-                                     const QHash<QString, QVector<Store::ScaleGrade>>& scales);
+                                     const ScaleGrades& scales);
 
 // Reads the unit and the scales from the database and builds its tool.
 MeasurementTool ReadMeasurementTool(const QString& unitName);
