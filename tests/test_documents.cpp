@@ -591,6 +591,7 @@ TEST_F(DocumentsTest, CommandLine)
         {"both", {"--list-units", "--export", "النبات", "--to", out.path()}, 2, "", "--list-units"},
         {"unknown option", {"--list-units", "--colour"}, 2, "", "colour"},
         {"stray word", {"--list-units", "now"}, 2, "", "now"},
+        {"database alone", {"--list-units", "--database="}, 2, "", "--database"},
         {"help", {"--help"}, 0, "--export <UNIT>", ""},
     };
     for (const CommandCase& c : cases) {
@@ -633,6 +634,12 @@ TEST_F(DocumentsTest, CommandLineWithoutADisplay)
     EXPECT_TRUE(ReadAll(out.filePath("Standards.xls")).startsWith("\xda\xe1\xe6\xe3:"));  // "علوم:"
     EXPECT_TRUE(ReadAll(out.filePath("Standards.xlsx")).startsWith("PK"));
     EXPECT_TRUE(ReadAll(out.filePath("Standards.pdf")).startsWith("%PDF"));
+
+    // The program where it was built, told which file to work on.
+    run = RunProgram(QDir(QCoreApplication::applicationDirPath()).filePath("mizan"),
+                     {"--database", db.Path(), "--list-units"}, env);
+    EXPECT_EQ(run.exitCode, 0) << Std(run.err);
+    EXPECT_EQ(run.out, "النبات\n");
 
     QTemporaryDir empty;
     const QString alone = QDir(empty.path()).filePath("mizan");

@@ -39,7 +39,10 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         QStringLiteral("UNIT"));
     const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("المجلد الذي تكتب فيه الملفات (موجود)."),
                                 QStringLiteral("DIR"));
-    parser.addOptions({help, list, exportUnit, to});
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("ملف قاعدة البيانات (بدلا من Data.mdb بجانب البرنامج)."),
+                                      QStringLiteral("FILE"));
+    parser.addOptions({help, list, exportUnit, to, database});
 
     // Only the program's own options call for work without windows; the
     // rest (Qt's -platform and the like) belong to the windows' start.
@@ -64,6 +67,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         line.exportUnit = parser.value(exportUnit);
     if (parser.isSet(to))
         line.folder = parser.value(to);
+    if (parser.isSet(database))
+        line.database = parser.value(database);
 
     if (!parser.positionalArguments().isEmpty())
         line.error = QStringLiteral("لا يعرف البرنامج هذا: ") + parser.positionalArguments().join(QLatin1Char(' '));
@@ -75,6 +80,10 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         line.error = QStringLiteral("مع --export لابد من --to DIR: المجلد الذي تكتب فيه الملفات");
     else if (line.folder && !line.exportUnit)
         line.error = QStringLiteral("--to يصحب --export UNIT");
+    else if (line.database && line.database->isEmpty())
+        line.error = QStringLiteral("لم يذكر اسم ملف قاعدة البيانات بعد --database");
+    else if (!line.listUnits && !line.exportUnit)
+        line.error = QStringLiteral("--database يصحب --list-units أو --export");
     return line;
 }
 
@@ -148,7 +157,12 @@ std::optional<int> RunCommandLine(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("mizan"));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    const int status = ExecuteCommandLine(line, stdout, stderr, [] { MyDefs::OpenCurriculumDatabase(); });
+    const int status = ExecuteCommandLine(line, stdout, stderr, [&line] {
+        if (line.database)
+            MyDefs::OpenCurriculumDatabaseAt(*line.database);
+        else
+            MyDefs::OpenCurriculumDatabase();
+    });
     MyDefs::CloseCurriculumDatabase();
     return status;
 }

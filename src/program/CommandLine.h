@@ -10,6 +10,8 @@
 //   mizan --list-units              the stored units, one a line
 //   mizan --export UNIT --to DIR    the unit's three files into DIR
 //   mizan --help
+// each with --database FILE to work on another file than Data.mdb beside the
+// program.
 // Without any of these the program starts its windows (Qt's own options,
 // such as -platform, are left to Qt).
 struct CommandLine {
@@ -17,6 +19,7 @@ struct CommandLine {
     bool listUnits = false;
     std::optional<QString> exportUnit;
     std::optional<QString> folder;  // --to
+    std::optional<QString> database;  // --database: the file to work on
     // Set when the command line asks for work without windows.
     bool withoutWindows = false;
     // What is wrong with it, or empty.
