@@ -82,12 +82,15 @@ std::optional<double> AsNumber(const QString& text)
 
 class Writer {
 public:
-    explicit Writer(const QString& path)
+    // The workbook's file, and the folder for the library's own temporary
+    // files.
+    Writer(const QString& path, const QString& scratch)
     {
-        tmp_ = path.toUtf8();
+        path_ = path.toUtf8();
+        scratch_ = scratch.toUtf8();
         lxw_workbook_options options{};
-        options.tmpdir = nullptr;
-        book_ = workbook_new_opt(tmp_.constData(), &options);
+        options.tmpdir = scratch_.data();
+        book_ = workbook_new_opt(path_.constData(), &options);
         if (!book_)
             throw StoreError(QStringLiteral("تعذر إنشاء ملف الجدول (xlsx)"));
     }
@@ -177,7 +180,8 @@ public:
     }
 
 private:
-    QByteArray tmp_;
+    QByteArray path_;
+    QByteArray scratch_;
     lxw_workbook* book_ = nullptr;
     std::deque<QByteArray> kept_;
 };
@@ -545,7 +549,7 @@ QByteArray WorkbookBytes(const MeasurementTool& tool)
         throw StoreError(QStringLiteral("تعذر إنشاء مجلد مؤقت لملف الجدول: ") + scratch.errorString());
     const QString path = scratch.filePath(QStringLiteral("Standards.xlsx"));
     {
-        Writer w(path);
+        Writer w(path, scratch.path());
         lxw_doc_properties properties{};
         const QByteArray title = tool.unitName.left(255).toUtf8();
         properties.title = const_cast<char*>(title.constData());
