@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <iostream>
@@ -402,6 +403,40 @@ TEST_F(DocumentsTest, WorkbookXml)
     EXPECT_TRUE(strings.contains("<t>&lt;b&gt;&amp;\"x\"&lt;/b&gt;</t>"));
     EXPECT_TRUE(PartOfWorkbook(xlsx, "xl/worksheets/sheet3.xml").contains("<t>1,5</t>") ||
                 strings.contains("<t>1,5</t>"));
+}
+
+// Characters XML cannot hold raw (controls, U+FFFE, U+FFFF) in the unit's
+// name, an indicator and a scale value: every part of the workbook stays
+// well-formed XML, and LibreOffice gives every text back as it was stored.
+TEST_F(DocumentsTest, TextsXmlCannotHoldRawComeBackWhole)
+{
+    const QString unit = QString("bad") + QChar(1) + "name" + QChar(0xffff);
+    const QString indicator = QString("ctl") + QChar(1) + QChar(0x0b) + QChar(0x1f) + "|" + QChar(0xfffe) +
+                              QChar(0xffff) + "|line1\nline2";
+    db.Exec(QString("INSERT INTO ScaleGrades VALUES ('ضبط', 'أ', 'x%1y'), ('ضبط', 'ب', '1');"
+                    "INSERT INTO UnitStandards VALUES ('%2', 1, '%3', 'ضبط');")
+                .arg(QChar(2), unit, indicator));
+    const QString xlsx = Export(unit, out.path())[1];
+
+    if (HaveTool("unzip")) {
+        const QStringList parts = PartOfWorkbook(xlsx, "[Content_Types].xml").contains("sheet3")
+                                      ? QStringList({"xl/worksheets/sheet3.xml"})
+                                      : QStringList();
+        for (const QString& part : parts + QStringList({"docProps/core.xml", "xl/sharedStrings.xml",
+                                                         "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})) {
+            SCOPED_TRACE(Std(part));
+            QXmlStreamReader xml(PartOfWorkbook(xlsx, part));
+            while (!xml.atEnd())
+                xml.readNext();
+            EXPECT_FALSE(xml.hasError()) << Std(xml.errorString());
+        }
+    }
+    if (!HaveTool("soffice"))
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed; the workbook check is skipped";
+    QString log;
+    const auto sheets = SheetsByLibreOffice(xlsx, &log);
+    ASSERT_TRUE(sheets.contains(RatingSheetName())) << Std(log);
+    EXPECT_EQ(Std(MissingInOrder(Flat(sheets[RatingSheetName()]), {unit, "1", indicator, "ضبط"})), "");
 }
 
 // pdftotext finds the unit's texts on the PDF's one page, with its number.

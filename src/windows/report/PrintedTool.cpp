@@ -20,13 +20,23 @@ namespace {
 const QColor kInk(0x1d, 0x3b, 0x40);
 const QColor kGrid(0x6b, 0x7b, 0x7e);
 
+// A text's line breaks (CR LF, LF, CR, paragraph separators) as the line
+// separators a text layout breaks at.
+QString LinesOf(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    for (const QChar c : {QChar('\n'), QChar('\r'), QChar(QChar::ParagraphSeparator)})
+        text.replace(c, QChar::LineSeparator);
+    return text;
+}
+
 // A text laid out right to left in a box of a given width.
 class Block {
 public:
     Block() = default;
     Block(const QString& text, const QFont& font, QPaintDevice* device, qreal width,
           Qt::Alignment align = Qt::AlignRight)
-        : layout_(std::make_unique<QTextLayout>(text, font, device))
+        : layout_(std::make_unique<QTextLayout>(LinesOf(text), font, device))
     {
         QTextOption option;
         option.setTextDirection(Qt::RightToLeft);

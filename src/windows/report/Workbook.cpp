@@ -41,6 +41,49 @@ QStringList CellPieces(const QString& text, int limit)
 
 namespace {
 
+// A cell's text as the workbook's XML can carry it. The library writes the
+// control characters as _xHHHH_ escapes, which a spreadsheet turns back into
+// the characters; the two non-characters U+FFFE and U+FFFF are given the
+// same escape here (XML cannot hold them at all, and written raw they would
+// spoil the whole file). Half of a surrogate pair becomes U+FFFD.
+QByteArray CellText(const QString& text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() == 0xfffe || c.unicode() == 0xffff) {
+            safe += QStringLiteral("_x") + QString::number(c.unicode(), 16).toUpper() + QLatin1Char('_');
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            safe += c;
+            safe += text[++i];
+        } else if (c.isSurrogate()) {
+            safe += QChar::ReplacementCharacter;
+        } else {
+            safe += c;
+        }
+    }
+    return safe.toUtf8();
+}
+
+// A text for a place the library writes without escapes (the document's
+// title, the items of a list): every character XML cannot hold, controls
+// included, becomes U+FFFD.
+QByteArray PlainXmlText(const QString& text)
+{
+    QString safe = text;
+    for (qsizetype i = 0; i < safe.size(); ++i) {
+        const char16_t c = safe[i].unicode();
+        const bool control = c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+        const bool paired = safe[i].isHighSurrogate() && i + 1 < safe.size() && safe[i + 1].isLowSurrogate();
+        if (paired)
+            ++i;
+        else if (control || c == 0xfffe || c == 0xffff || safe[i].isSurrogate())
+            safe[i] = QChar::ReplacementCharacter;
+    }
+    return safe.toUtf8();
+}
+
 const QString kValuesSheet = QStringLiteral("القيم");
 const int kStudents = 30;
 // Column widths in characters.
@@ -128,7 +171,7 @@ public:
     // Texts always go in as texts: one that starts with "=" stays a text.
     static void Text(lxw_worksheet* sheet, int row, int col, const QString& text, lxw_format* format)
     {
-        Check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(), format));
+        Check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), CellText(text).constData(), format));
     }
     static void Number(lxw_worksheet* sheet, int row, int col, double value, lxw_format* format)
     {
@@ -144,7 +187,7 @@ public:
     {
         if (last > first)
             Check(worksheet_merge_range(sheet, lxw_row_t(row), lxw_col_t(first), lxw_row_t(row), lxw_col_t(last),
-                                        text.toUtf8().constData(), format));
+                                        CellText(text).constData(), format));
         else
             Text(sheet, row, first, text, format);
     }
@@ -366,12 +409,13 @@ public:
         bool inline_ = true;
         for (const QString& value : line.values) {
             total += value.size() + 1;
-            if (value.isEmpty() || value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')))
+            if (value.isEmpty() || value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
+                PlainXmlText(value) != value.toUtf8())
                 inline_ = false;
         }
         if (inline_ && total - 1 <= 255) {
             for (const QString& value : line.values)
-                v.items.push_back(value.toUtf8());
+                v.items.push_back(PlainXmlText(value));
         } else {
             // A column of the hidden values sheet.
             if (!values_) {
@@ -551,7 +595,7 @@ QByteArray WorkbookBytes(const MeasurementTool& tool)
     {
         Writer w(path, scratch.path());
         lxw_doc_properties properties{};
-        const QByteArray title = tool.unitName.left(255).toUtf8();
+        const QByteArray title = PlainXmlText(tool.unitName.left(255));
         properties.title = const_cast<char*>(title.constData());
         workbook_set_properties(w.book(), &properties);
         const Formats f = MakeFormats(w);
