@@ -412,7 +412,7 @@ TEST_F(DocumentsTest, TextsXmlCannotHoldRawComeBackWhole)
 {
     const QString unit = QString("bad") + QChar(1) + "name" + QChar(0xffff);
     const QString indicator = QString("ctl") + QChar(1) + QChar(0x0b) + QChar(0x1f) + "|" + QChar(0xfffe) +
-                              QChar(0xffff) + "|line1\nline2";
+                              QChar(0xffff) + "|line1\nline2|_x0041_";
     db.Exec(QString("INSERT INTO ScaleGrades VALUES ('ضبط', 'أ', 'x%1y'), ('ضبط', 'ب', '1');"
                     "INSERT INTO UnitStandards VALUES ('%2', 1, '%3', 'ضبط');")
                 .arg(QChar(2), unit, indicator));

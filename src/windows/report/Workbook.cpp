@@ -41,18 +41,28 @@ QStringList CellPieces(const QString& text, int limit)
 
 namespace {
 
+bool IsHex(QChar c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 // A cell's text as the workbook's XML can carry it. The library writes the
 // control characters as _xHHHH_ escapes, which a spreadsheet turns back into
 // the characters; the two non-characters U+FFFE and U+FFFF are given the
 // same escape here (XML cannot hold them at all, and written raw they would
-// spoil the whole file). Half of a surrogate pair becomes U+FFFD.
+// spoil the whole file), and a text that itself looks like such an escape
+// has its "_" escaped, so that it is read back as typed. Half of a surrogate
+// pair becomes U+FFFD.
 QByteArray CellText(const QString& text)
 {
     QString safe;
     safe.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c.unicode() == 0xfffe || c.unicode() == 0xffff) {
+        if (c == '_' && i + 6 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X') && IsHex(text[i + 2]) &&
+            IsHex(text[i + 3]) && IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == '_') {
+            safe += QLatin1String("_x005F_");
+        } else if (c.unicode() == 0xfffe || c.unicode() == 0xffff) {
             safe += QStringLiteral("_x") + QString::number(c.unicode(), 16).toUpper() + QLatin1Char('_');
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             safe += c;
