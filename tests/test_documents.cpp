@@ -584,11 +584,11 @@ struct CommandCase {
 
 Outcome Execute(const QStringList& arguments, const std::function<void()>& open)
 {
-    const CommandLine line = ParseCommandLine(QStringList({"mizan"}) + arguments);
+    const CommandLine line = CommandLine::Read(QStringList({"mizan"}) + arguments);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     Outcome run;
-    run.exitCode = ExecuteCommandLine(line, out, err, open);
+    run.exitCode = RunCommand(line, out, err, open);
     auto read = [](std::FILE* f) {
         std::rewind(f);
         QByteArray bytes;
@@ -607,11 +607,19 @@ Outcome Execute(const QStringList& arguments, const std::function<void()>& open)
 
 TEST_F(DocumentsTest, CommandLine)
 {
-    // Only the program's own options ask for work without windows.
-    EXPECT_FALSE(ParseCommandLine({"mizan"}).withoutWindows);
-    EXPECT_FALSE(ParseCommandLine({"mizan", "-platform", "offscreen"}).withoutWindows);
-    EXPECT_TRUE(ParseCommandLine({"mizan", "--list-units"}).withoutWindows);
-    EXPECT_TRUE(ParseCommandLine({"mizan", "--export=x", "--to=y"}).withoutWindows);
+    // Only the unit commands (and help) ask for work without windows.
+    auto noWindow = [](std::vector<const char*> arguments) {
+        arguments.insert(arguments.begin(), "mizan");
+        return CommandLine::NeedsNoWindow(int(arguments.size()), const_cast<char**>(arguments.data()));
+    };
+    EXPECT_FALSE(noWindow({}));
+    EXPECT_FALSE(noWindow({"-platform", "offscreen"}));
+    EXPECT_FALSE(noWindow({"--database", "x.mdb"}));
+    EXPECT_FALSE(noWindow({"--exports"}));
+    EXPECT_TRUE(noWindow({"--list-units"}));
+    EXPECT_TRUE(noWindow({"--export=x", "--to=y"}));
+    EXPECT_TRUE(noWindow({"--database", "x.mdb", "--list-units"}));
+    EXPECT_TRUE(noWindow({"-h"}));
 
     const QString file = out.filePath("a file");
     QFile(file).open(QIODevice::WriteOnly);
@@ -626,7 +634,8 @@ TEST_F(DocumentsTest, CommandLine)
         {"both", {"--list-units", "--export", "النبات", "--to", out.path()}, 2, "", "--list-units"},
         {"unknown option", {"--list-units", "--colour"}, 2, "", "colour"},
         {"stray word", {"--list-units", "now"}, 2, "", "now"},
-        {"database alone", {"--list-units", "--database="}, 2, "", "--database"},
+        {"empty database", {"--list-units", "--database="}, 2, "", "--database"},
+        {"twice", {"--export", "a", "--export", "b", "--to", out.path()}, 2, "", "--export"},
         {"help", {"--help"}, 0, "--export <UNIT>", ""},
     };
     for (const CommandCase& c : cases) {

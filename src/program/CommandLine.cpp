@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextDocument>
+#include <cstring>
 
 namespace {
 
@@ -23,12 +24,32 @@ void Print(std::FILE* stream, const QString& text)
 
 }  // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments)
+namespace {
+
+// The options that ask for work without a window.
+const char* const kNoWindowOptions[] = {"list-units", "export", "to", "help", "h"};
+
+}  // namespace
+
+bool CommandLine::NeedsNoWindow(int argc, char** argv)
 {
-    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] != '-')
+            continue;
+        const char* name = arg + (arg[1] == '-' ? 2 : 1);
+        const size_t length = std::strcspn(name, "=");
+        for (const char* option : kNoWindowOptions)
+            if (std::strlen(option) == length && std::strncmp(name, option, length) == 0)
+                return true;
+    }
+    return false;
+}
+
+CommandLine CommandLine::Read(const QStringList& arguments)
+{
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("ميزان: أداة قياس الوحدة. بلا خيارات يفتح البرنامج نوافذه."));
+    parser.setApplicationDescription(QStringLiteral("ميزان - أداة قياس الوحدة. بلا خيارات يفتح البرنامج نوافذه."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("يعرض هذه التعليمات."));
     const QCommandLineOption list(QStringLiteral("list-units"),
@@ -44,65 +65,69 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                                       QStringLiteral("FILE"));
     parser.addOptions({help, list, exportUnit, to, database});
 
-    // Only the program's own options call for work without windows; the
-    // rest (Qt's -platform and the like) belong to the windows' start.
-    static const QStringList ours = {QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--list-units"),
-                                     QStringLiteral("--export"), QStringLiteral("--to")};
-    for (const QString& argument : arguments.mid(1))
-        for (const QString& option : ours)
-            if (argument == option || argument.startsWith(option + QLatin1Char('=')))
-                line.withoutWindows = true;
-    line.helpText = parser.helpText();
-    line.helpText.replace(QStringLiteral("<executable_name>"), QStringLiteral("mizan"));
-    if (!line.withoutWindows)
+    CommandLine line;
+    auto fault = [&](const QString& text) {
+        line.action = Action::Fault;
+        line.text = text;
         return line;
-
-    if (!parser.parse(arguments)) {
-        line.error = parser.errorText();
+    };
+    if (!parser.parse(arguments))
+        return fault(parser.errorText());
+    if (parser.isSet(help)) {
+        line.action = Action::Help;
+        line.text = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("mizan"));
         return line;
     }
-    line.help = parser.isSet(help);
-    line.listUnits = parser.isSet(list);
-    if (parser.isSet(exportUnit))
-        line.exportUnit = parser.value(exportUnit);
-    if (parser.isSet(to))
-        line.folder = parser.value(to);
-    if (parser.isSet(database))
-        line.database = parser.value(database);
-
     if (!parser.positionalArguments().isEmpty())
-        line.error = QStringLiteral("لا يعرف البرنامج هذا: ") + parser.positionalArguments().join(QLatin1Char(' '));
-    else if (line.help)
-        ;
-    else if (line.listUnits && line.exportUnit)
-        line.error = QStringLiteral("اطلب --list-units أو --export، لا الاثنين معا");
-    else if (line.exportUnit && !line.folder)
-        line.error = QStringLiteral("مع --export لابد من --to DIR: المجلد الذي تكتب فيه الملفات");
-    else if (line.folder && !line.exportUnit)
-        line.error = QStringLiteral("--to يصحب --export UNIT");
-    else if (line.database && line.database->isEmpty())
-        line.error = QStringLiteral("لم يذكر اسم ملف قاعدة البيانات بعد --database");
-    else if (!line.listUnits && !line.exportUnit)
-        line.error = QStringLiteral("--database يصحب --list-units أو --export");
+        return fault(QStringLiteral("لا يعرف البرنامج هذا: ") + parser.positionalArguments().join(QLatin1Char(' ')));
+    for (const QCommandLineOption* once : {&exportUnit, &to, &database})
+        if (parser.values(*once).size() > 1)
+            return fault(QStringLiteral("الخيار --%1 مذكور أكثر من مرة").arg(once->names().first()));
+    if (parser.isSet(list) && parser.isSet(exportUnit))
+        return fault(QStringLiteral("اطلب --list-units أو --export، لا الاثنين معا"));
+    if (parser.isSet(exportUnit) && !parser.isSet(to))
+        return fault(QStringLiteral("مع --export لابد من --to DIR: المجلد الذي تكتب فيه الملفات"));
+    if (parser.isSet(to) && !parser.isSet(exportUnit))
+        return fault(QStringLiteral("--to يصحب --export UNIT"));
+    if (parser.isSet(database) && parser.value(database).isEmpty())
+        return fault(QStringLiteral("لم يذكر اسم ملف قاعدة البيانات بعد --database"));
+    line.database = parser.value(database);
+    if (parser.isSet(list)) {
+        line.action = Action::ListUnits;
+    } else if (parser.isSet(exportUnit)) {
+        line.action = Action::ExportUnit;
+        line.unit = parser.value(exportUnit);
+        line.folder = parser.value(to);
+    }
     return line;
 }
 
-int ExecuteCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err,
-                       const std::function<void()>& openDatabase)
+int RunCommand(const CommandLine& line, std::FILE* out, std::FILE* err, const std::function<void()>& openDatabase)
 {
-    if (!line.error.isEmpty()) {
-        Print(err, QStringLiteral("mizan: ") + line.error);
+    switch (line.action) {
+    case CommandLine::Action::OpenWindows:
+        return 0;
+    case CommandLine::Action::Help:
+        Print(out, line.text);
+        return 0;
+    case CommandLine::Action::Fault:
+        Print(err, QStringLiteral("mizan: ") + line.text);
         Print(err, QStringLiteral("للتعليمات: mizan --help"));
         return 2;
-    }
-    if (line.help) {
-        Print(out, line.helpText);
-        return 0;
+    case CommandLine::Action::ListUnits:
+    case CommandLine::Action::ExportUnit:
+        break;
     }
 
     try {
-        openDatabase();
-        if (line.listUnits) {
+        if (openDatabase)
+            openDatabase();
+        else if (!line.database.isEmpty())
+            MyDefs::OpenCurriculumDatabaseAt(line.database);
+        else
+            MyDefs::OpenCurriculumDatabase();
+
+        if (line.action == CommandLine::Action::ListUnits) {
             // A row without a unit name has no name to ask for it by.
             Sql::Rows units = Store::UnitGrouped();
             while (units.next())
@@ -111,20 +136,17 @@ int ExecuteCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err,
             return 0;
         }
 
-        const QString unit = *line.exportUnit;
-        const QString folder = *line.folder;
-        if (!Store::UnitExists(unit)) {
-            Print(err, QStringLiteral("mizan: لا توجد وحدة بهذا الاسم: ") + unit);
+        if (!Store::UnitExists(line.unit)) {
+            Print(err, QStringLiteral("mizan: لا توجد وحدة بهذا الاسم: ") + line.unit);
             return 1;
         }
-        const QFileInfo folderInfo(folder);
-        if (!folderInfo.isDir()) {
-            Print(err, QStringLiteral("mizan: لا يوجد مجلد بهذا الاسم: ") + QDir::toNativeSeparators(folder));
+        if (!QFileInfo(line.folder).isDir()) {
+            Print(err, QStringLiteral("mizan: لا يوجد مجلد بهذا الاسم: ") + QDir::toNativeSeparators(line.folder));
             return 1;
         }
         QTextDocument buffer;
         const QStringList written =
-            WriteUnitDocuments(unit, QDir(folder).filePath(QStringLiteral("Standards.xls")), &buffer);
+            WriteUnitDocuments(line.unit, QDir(line.folder).filePath(QStringLiteral("Standards.xls")), &buffer);
         for (const QString& path : written)
             Print(out, path);
         return 0;
@@ -134,19 +156,12 @@ int ExecuteCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err,
     }
 }
 
-std::optional<int> RunCommandLine(int argc, char** argv)
+int RunWithoutWindow(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = ParseCommandLine(arguments);
-    if (!line.withoutWindows)
-        return std::nullopt;
-
     // No window opens, so no display is needed: the offscreen platform
     // gives the PDF its fonts wherever the command runs.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Standard error is for this command's own messages: the note that no
+    // Standard error is for the command's own messages: the note that no
     // runtime folder is set (there is no session without a display) says
     // nothing to its reader.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -157,12 +172,7 @@ std::optional<int> RunCommandLine(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("mizan"));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    const int status = ExecuteCommandLine(line, stdout, stderr, [&line] {
-        if (line.database)
-            MyDefs::OpenCurriculumDatabaseAt(*line.database);
-        else
-            MyDefs::OpenCurriculumDatabase();
-    });
+    const int status = RunCommand(CommandLine::Read(QGuiApplication::arguments()));
     MyDefs::CloseCurriculumDatabase();
     return status;
 }
