@@ -21,13 +21,18 @@ const QColor kInk(0x1d, 0x3b, 0x40);
 const QColor kGrid(0x6b, 0x7b, 0x7e);
 
 // A text's line breaks (CR LF, LF, CR, paragraph separators) as the line
-// separators a text layout breaks at.
+// separators a text layout breaks at; each line starts and ends with a
+// right-to-left mark. The marks keep a full stop or a bracket at a line's end
+// on the left even where the text is laid out again left to right, as the
+// print preview does when it shows a page.
 QString LinesOf(QString text)
 {
+    const QChar mark(0x200f);
     text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     for (const QChar c : {QChar('\n'), QChar('\r'), QChar(QChar::ParagraphSeparator)})
         text.replace(c, QChar::LineSeparator);
-    return text;
+    text.replace(QChar::LineSeparator, QString(mark) + QChar::LineSeparator + mark);
+    return mark + text + mark;
 }
 
 // A text laid out right to left in a box of a given width.
@@ -55,6 +60,7 @@ public:
         height_ = y;
     }
     qreal height() const { return height_; }
+    qreal naturalWidth() const { return layout_ && layout_->lineCount() ? layout_->lineAt(0).naturalTextWidth() : 0; }
     int lineCount() const { return layout_ ? layout_->lineCount() : 0; }
     qreal lineTop(int i) const { return layout_->lineAt(i).y(); }
     qreal lineBottom(int i) const { return layout_->lineAt(i).y() + layout_->lineAt(i).height(); }
@@ -98,6 +104,7 @@ public:
         QPainter painter;
         if (!painter.begin(device_))
             throw StoreError(QStringLiteral("تعذر بدء رسم الصفحات"));
+        painter.setLayoutDirection(Qt::RightToLeft);
         p_ = &painter;
         dpi_ = device_->logicalDpiY();
         width_ = device_->width();
@@ -123,9 +130,16 @@ private:
         const QFont body = ArabicFont(10.5);
         const QFont small = ArabicFont(8.5, true);
         title_ = Block(tool_.unitName, TitleFont(17), device_, width_, Qt::AlignHCenter);
-        blanks_ = Block(QStringLiteral("المعلم: ..............................     الصف: ....................     "
-                                       "التاريخ: ....../....../............"),
-                        ArabicFont(11), device_, width_);
+        // The teacher, the class and the date: each a label with a dotted
+        // line to write on, the teacher's field the widest.
+        const qreal shares[] = {0.45, 0.25, 0.30};
+        const QString labels[] = {QStringLiteral("المعلم:"), QStringLiteral("الصف:"), QStringLiteral("التاريخ:")};
+        qreal right = width_;
+        for (int i = 0; i < 3; ++i) {
+            const qreal width = width_ * shares[i];
+            fields_.push_back({Block(labels[i], ArabicFont(11), device_, width), right - width, width});
+            right -= width;
+        }
         int header = -1;
         for (const ToolLine& line : tool_.lines) {
             Row row;
@@ -143,7 +157,7 @@ private:
                 row.number = Block(QStringLiteral("م"), small, device_, numberWidth_ - 2 * pad, Qt::AlignHCenter);
                 const QString caption = line.text.isEmpty()
                                             ? QStringLiteral("المؤشر")
-                                            : QStringLiteral("المؤشر (التدريج: %1)").arg(line.text);
+                                            : QStringLiteral("المؤشر - التدريج: %1").arg(line.text);
                 row.text = Block(caption, small, device_, textWidth_ - 2 * pad);
                 row.height = std::max(row.number.height(), row.text.height());
                 for (const QString& grade : line.grades) {
@@ -184,7 +198,7 @@ private:
         p_->setFont(ArabicFont(9));
         const QRectF foot(0, device_->height() - mm(7), width_, mm(7));
         p_->drawText(foot, Qt::AlignHCenter | Qt::AlignVCenter,
-                     QStringLiteral("صفحة %1 من %2").arg(page_).arg(pages_));
+                     QStringLiteral("\u200fصفحة %1 من %2\u200f").arg(page_).arg(pages_));
         p_->restore();
     }
 
@@ -195,9 +209,21 @@ private:
         if (paint)
             title_.draw(*p_, QPointF(0, 0));
         y_ += title_.height() + mm(3);
-        if (paint)
-            blanks_.draw(*p_, QPointF(0, y_));
-        y_ += blanks_.height() + mm(5);
+        qreal fieldsHeight = 0;
+        for (const Field& field : fields_) {
+            fieldsHeight = std::max(fieldsHeight, field.label.height());
+            if (!paint)
+                continue;
+            field.label.draw(*p_, QPointF(field.left, y_));
+            QPen dots(kInk, mm(0.3), Qt::DotLine);
+            p_->save();
+            p_->setPen(dots);
+            const qreal baseline = y_ + field.label.height() - mm(1.2);
+            p_->drawLine(QPointF(field.left + mm(3), baseline),
+                         QPointF(field.left + field.width - field.label.naturalWidth() - mm(2), baseline));
+            p_->restore();
+        }
+        y_ += fieldsHeight + mm(5);
 
         if (rows_.empty() && paint) {
             p_->setFont(ArabicFont(11));
@@ -331,7 +357,13 @@ private:
     qreal bottom_ = 0;
     int gradeColumns_ = 1;
     qreal numberWidth_ = 0, textWidth_ = 0, gradeWidth_ = 0;
-    Block title_, blanks_;
+    Block title_;
+    struct Field {
+        Block label;
+        qreal left;
+        qreal width;
+    };
+    std::vector<Field> fields_;
     std::vector<Row> rows_;
     int page_ = 1;
     int pages_ = 1;
