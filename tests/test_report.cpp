@@ -8,6 +8,7 @@
 #include "store/StoreError.h"
 #include "support/Fixtures.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -286,6 +287,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
         EXPECT_FALSE(lines[2].trimmed().isEmpty());
         EXPECT_FALSE(message.contains(kExported));
         EXPECT_TRUE(QFileInfo(aFolder).isDir());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the waiting pointer is gone
     }
 
     // The next export to a good place works.

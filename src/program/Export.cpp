@@ -10,6 +10,7 @@
 #include "windows/report/UnitReport.h"
 #include "windows/report/Workbook.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -18,6 +19,14 @@
 #include <QTextDocument>
 
 namespace {
+
+// The waiting pointer, for as long as it lives.
+struct WaitPointer {
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+};
 
 QString BesideWithSuffix(const QString& xlsPath, const QString& suffix)
 {
@@ -101,8 +110,13 @@ void ExportCurrentUnit(MainScreen* menu)
         // The hidden buffer holds this export's text only: an earlier
         // export's text is not written again ahead of it.
         menu->Standards->clear();
-        const QStringList written =
-            WriteUnitDocuments(MyDefs::ActiveUnitName, ExportFilePath(), menu->Standards->document());
+        QStringList written;
+        {
+            // A unit of thousands of rows takes a few seconds to print; the
+            // pointer says so until the files are written or the export fails.
+            const WaitPointer wait;
+            written = WriteUnitDocuments(MyDefs::ActiveUnitName, ExportFilePath(), menu->Standards->document());
+        }
         ShowMessage(menu, ExportedMessage(written));
     });
 }
