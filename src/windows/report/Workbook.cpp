@@ -5,13 +5,14 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <deque>
-#include <memory>
 #include <vector>
 
 QString RatingSheetName()
@@ -405,14 +406,13 @@ public:
 
     // How the cells of an indicator of this scale are limited; none when the
     // scale has no grades.
-    const Validation* For(const ToolLine& line)
+    std::optional<Validation> For(const ToolLine& line)
     {
         if (line.values.isEmpty())
-            return nullptr;
-        const QString key = line.values.join(QChar(0x1f));
-        auto found = known_.find(key);
-        if (found != known_.end())
-            return &found.value();
+            return std::nullopt;
+        const auto found = known_.constFind(line.values);
+        if (found != known_.constEnd())
+            return found.value();
 
         Validation v;
         int total = 0;
@@ -448,14 +448,15 @@ public:
                         QString::fromLatin1(last))
                            .toUtf8();
         }
-        return &known_.insert(key, v).value();
+        known_.insert(line.values, v);
+        return v;
     }
 
 private:
     Writer& w_;
     lxw_worksheet* values_ = nullptr;
     int column_ = 0;
-    QHash<QString, Validation> known_;
+    QMap<QStringList, Validation> known_;  // by the scale's values
 };
 
 // Columns of the class record, from the right: the student's number and
@@ -558,7 +559,7 @@ void WriteRecordSheet(Writer& w, const Formats& f, const MeasurementTool& tool, 
     }
 
     for (int i = 0; i < indicators.size(); ++i) {
-        const Validation* v = validations.For(*indicators[i]);
+        const std::optional<Validation> v = validations.For(*indicators[i]);
         if (!v)
             continue;
         lxw_data_validation rule{};
