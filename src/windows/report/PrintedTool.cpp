@@ -81,16 +81,30 @@ private:
     qreal height_ = 0;
 };
 
-// One row of the table: its kind, its cells laid out, its height.
-struct Row {
-    ToolLine::Kind kind;
+// A row's cells laid out. Rows are laid out when they are measured and kept
+// for painting up to a budget of characters; past it a row is laid out again
+// when it is painted, so that a unit of thousands of long texts never holds
+// all their layouts at once.
+struct Cells {
     Block number;
-    Block text;                // the heading's or indicator's text
+    Block text;                 // the heading's or indicator's text
     std::vector<Block> grades;  // grade names (scale heading)
-    int ticks = 0;             // boxes to tick (indicator)
-    qreal height = 0;
-    int header = -1;           // the grade heading above an indicator
 };
+
+// One row of the table: its line, its height.
+struct Row {
+    const ToolLine* line = nullptr;
+    ToolLine::Kind kind = ToolLine::Indicator;
+    int ticks = 0;        // boxes to tick (indicator)
+    qreal height = 0;
+    bool oneLine = true;  // its text is a single line
+    int header = -1;      // the grade heading above an indicator
+    std::shared_ptr<const Cells> kept;  // its cells, when kept
+};
+
+// How many characters of laid-out text are kept between measuring and
+// painting (about 40 bytes each).
+const qsizetype kKeptCharacters = 1000000;
 
 class Painter {
 public:
@@ -127,8 +141,6 @@ private:
         gradeWidth_ = std::min(mm(17), mm(80) / gradeColumns_);
         textWidth_ = width_ - numberWidth_ - gradeColumns_ * gradeWidth_;
 
-        const QFont body = ArabicFont(10.5);
-        const QFont small = ArabicFont(8.5, true);
         title_ = Block(tool_.unitName, TitleFont(17), device_, width_, Qt::AlignHCenter);
         // The teacher, the class and the date: each a label with a dotted
         // line to write on, the teacher's field the widest.
@@ -141,44 +153,72 @@ private:
             right -= width;
         }
         int header = -1;
+        qsizetype kept = kKeptCharacters;
         for (const ToolLine& line : tool_.lines) {
             Row row;
+            row.line = &line;
             row.kind = line.kind;
+            auto made = std::make_shared<const Cells>(MakeCells(line));
+            const Cells& cells = *made;
+            row.oneLine = cells.text.lineCount() <= 1;
+            const qsizetype size = line.text.size() + line.grades.join(QString()).size() + 8;
+            if (size <= kept) {
+                row.kept = made;
+                kept -= size;
+            }
             switch (line.kind) {
             case ToolLine::Subject:
             case ToolLine::Domain:
-            case ToolLine::Standard: {
-                const qreal size = line.kind == ToolLine::Subject ? 13 : line.kind == ToolLine::Domain ? 12 : 11;
-                row.text = Block(line.text, ArabicFont(size, true), device_, width_ - 2 * pad);
-                row.height = row.text.height() + 2 * pad;
+            case ToolLine::Standard:
+                row.height = cells.text.height() + 2 * pad;
                 break;
-            }
-            case ToolLine::ScaleHeader: {
-                row.number = Block(QStringLiteral("م"), small, device_, numberWidth_ - 2 * pad, Qt::AlignHCenter);
-                const QString caption = line.text.isEmpty()
-                                            ? QStringLiteral("المؤشر")
-                                            : QStringLiteral("المؤشر - التدريج: %1").arg(line.text);
-                row.text = Block(caption, small, device_, textWidth_ - 2 * pad);
-                row.height = std::max(row.number.height(), row.text.height());
-                for (const QString& grade : line.grades) {
-                    row.grades.emplace_back(grade, small, device_, gradeWidth_ - 2 * pad, Qt::AlignHCenter);
-                    row.height = std::max(row.height, row.grades.back().height());
-                }
+            case ToolLine::ScaleHeader:
+                row.height = std::max(cells.number.height(), cells.text.height());
+                for (const Block& grade : cells.grades)
+                    row.height = std::max(row.height, grade.height());
                 row.height += 2 * pad;
                 header = int(rows_.size());
                 break;
-            }
             case ToolLine::Indicator:
-                row.number = Block(line.number ? QString::number(*line.number) : QString(), body, device_,
-                                   numberWidth_ - 2 * pad, Qt::AlignHCenter);
-                row.text = Block(line.text, body, device_, textWidth_ - 2 * pad);
                 row.ticks = std::max<int>(1, line.grades.size());
-                row.height = std::max(mm(8), std::max(row.number.height(), row.text.height()) + 2 * pad);
+                row.height = std::max(mm(8), std::max(cells.number.height(), cells.text.height()) + 2 * pad);
                 row.header = header;
                 break;
             }
-            rows_.push_back(std::move(row));
+            rows_.push_back(row);
         }
+    }
+
+    Cells MakeCells(const ToolLine& line) const
+    {
+        const qreal pad = mm(1.5);
+        const QFont body = ArabicFont(10.5);
+        const QFont small = ArabicFont(8.5, true);
+        Cells cells;
+        switch (line.kind) {
+        case ToolLine::Subject:
+        case ToolLine::Domain:
+        case ToolLine::Standard: {
+            const qreal size = line.kind == ToolLine::Subject ? 13 : line.kind == ToolLine::Domain ? 12 : 11;
+            cells.text = Block(line.text, ArabicFont(size, true), device_, width_ - 2 * pad);
+            break;
+        }
+        case ToolLine::ScaleHeader: {
+            cells.number = Block(QStringLiteral("م"), small, device_, numberWidth_ - 2 * pad, Qt::AlignHCenter);
+            const QString caption = line.text.isEmpty() ? QStringLiteral("المؤشر")
+                                                        : QStringLiteral("المؤشر - التدريج: %1").arg(line.text);
+            cells.text = Block(caption, small, device_, textWidth_ - 2 * pad);
+            for (const QString& grade : line.grades)
+                cells.grades.emplace_back(grade, small, device_, gradeWidth_ - 2 * pad, Qt::AlignHCenter);
+            break;
+        }
+        case ToolLine::Indicator:
+            cells.number = Block(line.number ? QString::number(*line.number) : QString(), body, device_,
+                                 numberWidth_ - 2 * pad, Qt::AlignHCenter);
+            cells.text = Block(line.text, body, device_, textWidth_ - 2 * pad);
+            break;
+        }
+        return cells;
     }
 
     void NewPage(bool paint)
@@ -260,19 +300,23 @@ private:
     void DrawRow(const Row& row, bool paint)
     {
         const qreal pad = mm(1.5);
-        if (y_ + row.height <= bottom_ || row.text.lineCount() <= 1) {
-            if (paint)
-                PaintRow(row, y_, row.height, 0, -1);
+        if (y_ + row.height <= bottom_ || row.oneLine) {
+            if (paint && row.kept)
+                PaintRow(row, *row.kept, y_, row.height, 0, -1);
+            else if (paint)
+                PaintRow(row, MakeCells(*row.line), y_, row.height, 0, -1);
             y_ += row.height;
             return;
         }
         // Taller than the room left on a fresh page: its lines continue on
         // the next pages.
+        const std::shared_ptr<const Cells> cells =
+            row.kept ? row.kept : std::make_shared<const Cells>(MakeCells(*row.line));
+        const Block& text = cells->text;
         int first = 0;
-        while (first < row.text.lineCount()) {
+        while (first < text.lineCount()) {
             int last = first;
-            while (last < row.text.lineCount() &&
-                   y_ + (row.text.lineBottom(last) - row.text.lineTop(first)) + 2 * pad <= bottom_)
+            while (last < text.lineCount() && y_ + (text.lineBottom(last) - text.lineTop(first)) + 2 * pad <= bottom_)
                 ++last;
             if (last == first) {
                 if (y_ > 0) {
@@ -281,12 +325,12 @@ private:
                 }
                 last = first + 1;  // a line taller than a page: drawn as it is
             }
-            const qreal height = row.text.lineBottom(last - 1) - row.text.lineTop(first) + 2 * pad;
+            const qreal height = text.lineBottom(last - 1) - text.lineTop(first) + 2 * pad;
             if (paint)
-                PaintRow(row, y_, height, first, last);
+                PaintRow(row, *cells, y_, height, first, last);
             y_ += height;
             first = last;
-            if (first < row.text.lineCount())
+            if (first < text.lineCount())
                 NewPage(paint);
         }
     }
@@ -302,7 +346,7 @@ private:
         return width_ - numberWidth_ - textWidth_ - (column - 2) * gradeWidth_;
     }
 
-    void PaintRow(const Row& row, qreal top, qreal height, int first, int last)
+    void PaintRow(const Row& row, const Cells& cells, qreal top, qreal height, int first, int last)
     {
         QPainter& p = *p_;
         const qreal pad = mm(1.5);
@@ -321,28 +365,28 @@ private:
             p.fillRect(whole, fill);
             p.drawRect(whole);
             p.setPen(row.kind == ToolLine::Subject ? Qt::white : kInk);
-            row.text.draw(p, QPointF(pad, top + pad), first, last);
+            cells.text.draw(p, QPointF(pad, top + pad), first, last);
             break;
         }
         case ToolLine::ScaleHeader:
         case ToolLine::Indicator: {
             const bool header = row.kind == ToolLine::ScaleHeader;
-            const int boxes = header ? std::max<int>(1, int(row.grades.size())) : row.ticks;
+            const int boxes = header ? std::max<int>(1, int(cells.grades.size())) : row.ticks;
             const QRectF number(Right(1), top, numberWidth_, height);
             const QRectF text(Right(2), top, textWidth_, height);
-            const QRectF cells(Right(3 + boxes - 1), top, width_ - Right(3 + boxes - 1), height);
+            const QRectF shaded(Right(3 + boxes - 1), top, width_ - Right(3 + boxes - 1), height);
             if (header)
-                p.fillRect(cells, QColor(0xf7, 0xf3, 0xe8));
+                p.fillRect(shaded, QColor(0xf7, 0xf3, 0xe8));
             p.drawRect(number);
             p.drawRect(text);
             for (int g = 0; g < boxes; ++g)
                 p.drawRect(QRectF(Right(3 + g), top, gradeWidth_, height));
             p.setPen(kInk);
             if (first == 0)
-                row.number.draw(p, QPointF(number.left() + pad, top + pad));
-            row.text.draw(p, QPointF(text.left() + pad, top + pad), first, last);
-            for (size_t g = 0; g < row.grades.size(); ++g)
-                row.grades[g].draw(p, QPointF(Right(3 + int(g)) + pad, top + pad));
+                cells.number.draw(p, QPointF(number.left() + pad, top + pad));
+            cells.text.draw(p, QPointF(text.left() + pad, top + pad), first, last);
+            for (size_t g = 0; g < cells.grades.size(); ++g)
+                cells.grades[g].draw(p, QPointF(Right(3 + int(g)) + pad, top + pad));
             break;
         }
         }
