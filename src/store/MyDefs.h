@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -32,6 +33,13 @@ void CloseCurriculumDatabase();
 // Creates a new database file with the schema and, if asked, the starter
 // contents. Never replaces an existing file: throws StoreError instead.
 void CreateCurriculumDatabase(const QString& path, bool withSeed = true);
+
+// Keeps a copy of the open database, taken by the engine while it is open,
+// as the backup of that day in the "backups" folder beside the file, unless
+// that day's backup is there already; then lets go of all but the newest
+// seven. Throws StoreError with the reason when no copy could be made; a
+// part-made copy is removed.
+void KeepDailyBackup(const QString& path, const QDate& day);
 
 // Runs an SQL script (several statements) on the open database.
 void ExecScript(const QString& script);
