@@ -10,17 +10,18 @@
 #include "Catalogue.h"
 #include "Floor.h"
 
-#include "builder/ChoiceBox.h"
-#include "builder/Rubricon.h"
-#include "catalogue/StandardAdd.h"
-#include "catalogue/TotalStandards.h"
-#include "review/SelectedStandards.h"
-#include "shell/Appearance.h"
-#include "shell/HotSpot.h"
-#include "shell/MainScreen.h"
-#include "shell/Prompter.h"
-#include "shell/UnitReport.h"
-#include "shell/Windows.h"
+#include "windows/builder/ChoiceBox.h"
+#include "windows/builder/Rubricon.h"
+#include "windows/catalogue/StandardAdd.h"
+#include "windows/catalogue/TotalStandards.h"
+#include "windows/review/SelectedStandards.h"
+#include "kit/Appearance.h"
+#include "kit/HotSpot.h"
+#include "program/MainScreen.h"
+#include "kit/Prompter.h"
+#include "program/Export.h"
+#include "windows/report/UnitReport.h"
+#include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
@@ -840,10 +841,10 @@ int main(int argc, char** argv)
 
         world.menu = new MainScreen([] {});
         world.menu->show();
-        world.catalogue = Windows::Show<TotalStandards>();
-        world.standardAdd = Windows::Show<StandardAdd>();
-        world.builder = Windows::Show<Rubricon>();
-        world.review = Windows::Show<SelectedStandards>();
+        world.catalogue = OpenWindows::Show<TotalStandards>();
+        world.standardAdd = OpenWindows::Show<StandardAdd>();
+        world.builder = OpenWindows::Show<Rubricon>();
+        world.review = OpenWindows::Show<SelectedStandards>();
         for (QWidget* window : std::initializer_list<QWidget*>{world.catalogue, world.builder, world.review})
             SendActivation(window);
         // The catalogue is the active window: its lists fill as the focus
@@ -905,7 +906,7 @@ int main(int argc, char** argv)
         WriteTable(out);
         std::fprintf(stderr, "peak memory: %.1f MB\n", peak / 1024.0);
 
-        Windows::DestroyAll();
+        OpenWindows::DestroyAll();
         delete world.menu;
         world.floor.reset();
         MyDefs::CloseCurriculumDatabase();

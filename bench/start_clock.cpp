@@ -2,7 +2,7 @@
 // main menu has been painted for the first time (the system's monotonic
 // clock, in nanoseconds) and ends there. The benchmark puts a copy of it
 // beside a catalogue and compares that moment with the moment it launched it.
-#include "shell/Program.h"
+#include "program/Program.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,12 +1,12 @@
 // The measurement-tool builder: units, standards and indicators with their
 // scales, adding, updating and deleting indicators, Bloom's levels and the
 // verb check.
-#include "builder/ChoiceBox.h"
-#include "builder/Rubricon.h"
-#include "scales/StandardScale.h"
-#include "shell/Appearance.h"
-#include "shell/HotSpot.h"
-#include "shell/Windows.h"
+#include "windows/builder/ChoiceBox.h"
+#include "windows/builder/Rubricon.h"
+#include "windows/scales/StandardScale.h"
+#include "kit/Appearance.h"
+#include "kit/HotSpot.h"
+#include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "support/Fixtures.h"
 
@@ -97,7 +97,7 @@ protected:
 
     Rubricon* Open()
     {
-        auto* window = Windows::Show<Rubricon>();
+        auto* window = OpenWindows::Show<Rubricon>();
         ShowActive(window);
         return window;
     }
@@ -294,7 +294,7 @@ TEST_F(BuilderTest, AddingStoresAndListsANewIndicator)
     Type(w->Meas, QStringLiteral("ثلاثي"));
     Add(w);
     EXPECT_EQ(Stored().last(), QStringList({"وحدة جديدة", "1", "يقيس", "ثلاثي"}));
-    ActivateAway(Windows::Show<StandardScale>(), w);
+    ActivateAway(OpenWindows::Show<StandardScale>(), w);
     EXPECT_EQ(Items(w->UnitName), QStringList({kUnit, kOtherUnit, "وحدة جديدة"}));
     EXPECT_EQ(w->UnitName->currentText(), QStringLiteral("وحدة جديدة"));
 }
@@ -391,7 +391,7 @@ TEST_F(BuilderTest, EachRefusalShowsOneMessageAndChangesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Windows::DestroyAll();
+        OpenWindows::DestroyAll();
         prompter.messages.clear();
         Rubricon* w = Open();
         if (c.unit)
@@ -458,7 +458,7 @@ TEST_F(BuilderTest, ComingBackFromTheScaleWindowOffersTheNewScale)
     Rubricon* w = OpenAtFirstStandard();
     w->BenchMark->setCurrentRow(1);
     QTest::mouseClick(w->Command3, Qt::LeftButton);
-    auto* scales = qobject_cast<StandardScale*>(Windows::Find("StandardScale"));
+    auto* scales = qobject_cast<StandardScale*>(OpenWindows::Find("StandardScale"));
     ASSERT_NE(scales, nullptr);
     ShowActive(scales);
     TypeText(scales->ScaleName, QStringLiteral("سباعي"));
@@ -541,7 +541,7 @@ TEST_F(BuilderTest, VerbCheck)
         {"التذكر", "يسترجع المعلومات"}, {"التحليل", "يفكك الكل إلى أجزائه"}, {"التطبيق", "يستخدم ما تعلمه"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Windows::DestroyAll();
+        OpenWindows::DestroyAll();
         if (c.emptyVerbs)
             db.Exec("DELETE FROM Verbs;");
         Rubricon* w = Open();
@@ -673,14 +673,14 @@ TEST_F(BuilderTest, ButtonsOpenTheScaleWindowAndClose)
 {
     QPointer<Rubricon> w = OpenAtFirstStandard();
     QTest::mouseClick(w->Command3, Qt::LeftButton);
-    ASSERT_NE(Windows::Find("StandardScale"), nullptr);
-    EXPECT_TRUE(Windows::Find("StandardScale")->isVisible());
+    ASSERT_NE(OpenWindows::Find("StandardScale"), nullptr);
+    EXPECT_TRUE(OpenWindows::Find("StandardScale")->isVisible());
     EXPECT_TRUE(w->isVisible());
 
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
-    EXPECT_NE(Windows::Find("StandardScale"), nullptr);
+    EXPECT_NE(OpenWindows::Find("StandardScale"), nullptr);
     // Opened again: the lists anew, no standard and no indicator.
     Rubricon* again = Open();
     EXPECT_EQ(Items(again->UnitName), QStringList({kUnit, kOtherUnit}));

@@ -1,8 +1,8 @@
 // The catalogue window: the cascade of lists, adding a benchmark, placing a
 // standard into the unit; and the new-standard window.
-#include "catalogue/StandardAdd.h"
-#include "catalogue/TotalStandards.h"
-#include "shell/Windows.h"
+#include "windows/catalogue/StandardAdd.h"
+#include "windows/catalogue/TotalStandards.h"
+#include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "support/Fixtures.h"
 
@@ -107,11 +107,11 @@ public:
     // controls by name.
     void Open()
     {
-        if (QWidget* old = Windows::Find("TotalStandards")) {
+        if (QWidget* old = OpenWindows::Find("TotalStandards")) {
             old->close();
             DeleteClosedWindows();
         }
-        window = Windows::Show<TotalStandards>();
+        window = OpenWindows::Show<TotalStandards>();
         ShowActive(window);
         grade = window->findChild<QComboBox*>("GradeLevel");
         subject = window->findChild<QComboBox*>("Subject");
@@ -255,7 +255,7 @@ TEST_F(CatalogueTest, CascadeFillsEachListOnlyOnItsOwnEvent)
 
     // Coming back to the window refills the grade levels and loses only the
     // grade-level choice, also for the selector that held the focus.
-    ActivateAway(Windows::Show<StandardAdd>(), window);
+    ActivateAway(OpenWindows::Show<StandardAdd>(), window);
     ASSERT_EQ(QApplication::focusWidget(), subject);
     EXPECT_EQ(Entries(grade), QStringList({"G1", "G2"}));
     EXPECT_EQ(grade->currentIndex(), -1);
@@ -310,7 +310,7 @@ TEST_F(CatalogueTest, AddBenchMarkReportsOnlyTheFirstMissingChoice)
         {"grade level lost by coming back",
          [](CatalogueTest& t) {
              t.Narrow("G2", "Math", "Numbers", "S1");
-             ActivateAway(Windows::Show<StandardAdd>(), t.window);
+             ActivateAway(OpenWindows::Show<StandardAdd>(), t.window);
          },
          kNoGradeLevel},
     };
@@ -435,7 +435,7 @@ TEST_F(CatalogueTest, PlacementCarriesIdentifiersBeyondSixteenBits)
 {
     db.Exec("INSERT INTO Standards (ID, GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES "
             "(5000000000, 'G3', 'Art', 'Colour', 'Big', NULL), (5000000001, 'G3', 'Art', 'Colour', 'Big', 'mix');");
-    ActivateAway(Windows::Show<StandardAdd>(), window);
+    ActivateAway(OpenWindows::Show<StandardAdd>(), window);
     Narrow("G3", "Art", "Colour", "Big");
     prompter.answers = {"U"};
     ClickHotSpot(window, 3);
@@ -480,7 +480,7 @@ TEST_F(CatalogueTest, FailuresAreReportedAndLoseNothing)
     EXPECT_EQ(benchMark->text(), "b9");
 
     // Nor is a standard the store refuses lost from the new-standard window.
-    auto* add = Windows::Show<StandardAdd>();
+    auto* add = OpenWindows::Show<StandardAdd>();
     ShowActive(add);
     const QStringList typed = {"G9", "Art", "Colour", "S99"};
     const char* const names[] = {"GradeLevel", "Subject", "Domain"};
@@ -500,13 +500,13 @@ TEST_F(CatalogueTest, FailuresAreReportedAndLoseNothing)
 TEST_F(CatalogueTest, HotSpotsOpenAndCloseTheWindows)
 {
     ClickHotSpot(window, 0);
-    QPointer<QWidget> add = Windows::Find("StandardAdd");
+    QPointer<QWidget> add = OpenWindows::Find("StandardAdd");
     ASSERT_TRUE(add);
     TypeText(add->findChild<QLineEdit*>("GradeLevel"), "kept");
     // Opening it again raises the same window with its text.
     ShowActive(window);
     ClickHotSpot(window, 0);
-    EXPECT_EQ(Windows::Find("StandardAdd"), add.data());
+    EXPECT_EQ(OpenWindows::Find("StandardAdd"), add.data());
     EXPECT_EQ(add->findChild<QLineEdit*>("GradeLevel")->text(), "kept");
 
     // Closing the catalogue leaves the new-standard window open; the next
@@ -590,7 +590,7 @@ protected:
     void SetUp() override
     {
         db.Exec(kCatalogue);
-        window = Windows::Show<StandardAdd>();
+        window = OpenWindows::Show<StandardAdd>();
         ShowActive(window);
         grade = window->findChild<QLineEdit*>("GradeLevel");
         subject = window->findChild<QLineEdit*>("Subject");
@@ -745,7 +745,7 @@ TEST_F(StandardAddTest, QuotesAreKeptFromStandardToUnit)
     ClickHotSpot(window, 0);
     ASSERT_TRUE(prompter.messages.isEmpty());
 
-    auto* catalogue = Windows::Show<TotalStandards>();
+    auto* catalogue = OpenWindows::Show<TotalStandards>();
     ShowActive(catalogue);
     auto* grades = catalogue->findChild<QComboBox*>("GradeLevel");
     auto* subjects = catalogue->findChild<QComboBox*>("Subject");

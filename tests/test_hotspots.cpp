@@ -1,14 +1,14 @@
 // The painted buttons: hover and pressed looks under the pointer, on the main
 // menu and on the other picture windows, and pictures that agree with them.
-#include "catalogue/StandardAdd.h"
-#include "catalogue/TotalStandards.h"
-#include "review/SelectedStandards.h"
-#include "scales/StandardScale.h"
-#include "shell/HotSpot.h"
-#include "shell/MainScreen.h"
-#include "shell/PictureClip.h"
-#include "shell/PicturePainter.h"
-#include "shell/PictureWindow.h"
+#include "windows/catalogue/StandardAdd.h"
+#include "windows/catalogue/TotalStandards.h"
+#include "windows/review/SelectedStandards.h"
+#include "windows/scales/StandardScale.h"
+#include "kit/HotSpot.h"
+#include "program/MainScreen.h"
+#include "kit/PictureClip.h"
+#include "kit/PicturePainter.h"
+#include "kit/PictureWindow.h"
 #include "support/Fixtures.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 // The main menu: its help texts, its exit, and the windows it opens.
-#include "catalogue/TotalStandards.h"
-#include "review/SelectedStandards.h"
-#include "shell/HotSpot.h"
-#include "shell/MainScreen.h"
-#include "shell/Windows.h"
+#include "windows/catalogue/TotalStandards.h"
+#include "windows/review/SelectedStandards.h"
+#include "kit/HotSpot.h"
+#include "program/MainScreen.h"
+#include "kit/OpenWindows.h"
 #include "store/StoreError.h"
 #include "support/Fixtures.h"
 
@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         menu.reset();
-        Windows::SetEndProgramAction({});
+        OpenWindows::SetEndProgramAction({});
         WindowTest::TearDown();
     }
     std::unique_ptr<MainScreen> menu;
@@ -93,8 +93,8 @@ TEST_F(MainScreenTest, HelpTextsAreExactAndStay)
 TEST_F(MainScreenTest, ExitEndsTheProgramAtOnce)
 {
     int ended = 0;
-    Windows::SetEndProgramAction([&] { ++ended; });
-    Windows::Show<TotalStandards>();
+    OpenWindows::SetEndProgramAction([&] { ++ended; });
+    OpenWindows::Show<TotalStandards>();
     QTest::mouseClick(menu->Image1[4], Qt::LeftButton, {}, CenterOf(menu->Image1[4]));
     EXPECT_EQ(ended, 1);
     // A right click is not a click.
@@ -105,12 +105,12 @@ TEST_F(MainScreenTest, ExitEndsTheProgramAtOnce)
 TEST_F(MainScreenTest, EachWorkingWindowExistsOnce)
 {
     QTest::mouseClick(menu->Image1[0], Qt::LeftButton, {}, CenterOf(menu->Image1[0]));
-    QPointer<QWidget> first = Windows::Find("TotalStandards");
+    QPointer<QWidget> first = OpenWindows::Find("TotalStandards");
     ASSERT_TRUE(first);
     first->setProperty("marker", 7);
     ShowActive(menu.get());
     QTest::mouseClick(menu->Image1[0], Qt::LeftButton, {}, CenterOf(menu->Image1[0]));
-    EXPECT_EQ(Windows::Find("TotalStandards"), first.data());
+    EXPECT_EQ(OpenWindows::Find("TotalStandards"), first.data());
     EXPECT_EQ(first->property("marker").toInt(), 7);
     EXPECT_TRUE(first->isVisible());
 
@@ -119,13 +119,13 @@ TEST_F(MainScreenTest, EachWorkingWindowExistsOnce)
     ASSERT_TRUE(first->isMinimized());
     ShowActive(menu.get());
     QTest::mouseClick(menu->Image1[0], Qt::LeftButton, {}, CenterOf(menu->Image1[0]));
-    EXPECT_EQ(Windows::Find("TotalStandards"), first.data());
+    EXPECT_EQ(OpenWindows::Find("TotalStandards"), first.data());
     EXPECT_FALSE(first->isMinimized());
     EXPECT_TRUE(first->isVisible());
 
     // A window closed with its own exit is loaded afresh next time.
     QTest::mouseClick(menu->Image1[2], Qt::LeftButton, {}, CenterOf(menu->Image1[2]));
-    QPointer<QWidget> review = Windows::Find("SelectedStandards");
+    QPointer<QWidget> review = OpenWindows::Find("SelectedStandards");
     ASSERT_TRUE(review);
     auto* exit = review->findChild<HotSpot*>("Image1_1");
     QTest::mouseClick(exit, Qt::LeftButton, {}, CenterOf(exit));
@@ -133,8 +133,8 @@ TEST_F(MainScreenTest, EachWorkingWindowExistsOnce)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(review);
     QTest::mouseClick(menu->Image1[2], Qt::LeftButton, {}, CenterOf(menu->Image1[2]));
-    EXPECT_TRUE(Windows::Find("SelectedStandards"));
-    EXPECT_TRUE(Windows::Find("SelectedStandards")->isVisible());
+    EXPECT_TRUE(OpenWindows::Find("SelectedStandards"));
+    EXPECT_TRUE(OpenWindows::Find("SelectedStandards")->isVisible());
 }
 
 TEST(MainScreenStart, AFailedOpeningStopsTheLoad)

@@ -1,8 +1,8 @@
 // The unit report text, its Windows-1256 encoding, and the export of the
 // main menu's "انشاء الاداة" to the export file.
-#include "shell/HotSpot.h"
-#include "shell/MainScreen.h"
-#include "shell/UnitReport.h"
+#include "kit/HotSpot.h"
+#include "program/MainScreen.h"
+#include "windows/report/UnitReport.h"
 #include "store/MyDefs.h"
 #include "store/StoreError.h"
 #include "support/Fixtures.h"

@@ -1,9 +1,9 @@
 // The review window: a stored unit's outline, edited and copied to the
 // clipboard.
-#include "review/SelectedStandards.h"
-#include "shell/HotSpot.h"
-#include "shell/MainScreen.h"
-#include "shell/Windows.h"
+#include "windows/review/SelectedStandards.h"
+#include "kit/HotSpot.h"
+#include "program/MainScreen.h"
+#include "kit/OpenWindows.h"
 #include "support/Fixtures.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ protected:
     {
         db.Exec(kUnits);
         QGuiApplication::clipboard()->setText(QStringLiteral("what the teacher copied"));
-        window = Windows::Show<SelectedStandards>();
+        window = OpenWindows::Show<SelectedStandards>();
         ShowActive(window);
         unitName = window->findChild<QComboBox*>("UnitName");
         standards = window->findChild<QPlainTextEdit*>("Standards");
@@ -178,9 +178,9 @@ TEST_F(ReviewTest, ExitClosesAndTheNextShowLoadsAfresh)
     Choose("النبات");
     QTest::mouseClick(window->Image1[1], Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Windows::Find("SelectedStandards"), nullptr);
+    EXPECT_EQ(OpenWindows::Find("SelectedStandards"), nullptr);
 
-    auto* again = Windows::Show<SelectedStandards>();
+    auto* again = OpenWindows::Show<SelectedStandards>();
     ShowActive(again);
     EXPECT_EQ(Std(again->findChild<QPlainTextEdit*>("Standards")->toPlainText()), "");
     EXPECT_EQ(again->findChild<QComboBox*>("UnitName")->count(), 2);

@@ -1,9 +1,9 @@
 // The scale window: grades saved one at a time, the checks before a save,
 // and closing without saving.
-#include "scales/StandardScale.h"
-#include "shell/Appearance.h"
-#include "shell/HotSpot.h"
-#include "shell/Windows.h"
+#include "windows/scales/StandardScale.h"
+#include "kit/Appearance.h"
+#include "kit/HotSpot.h"
+#include "kit/OpenWindows.h"
 #include "support/Fixtures.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ class ScaleTest : public WindowTest {
 protected:
     StandardScale* Open()
     {
-        auto* window = Windows::Show<StandardScale>();
+        auto* window = OpenWindows::Show<StandardScale>();
         ShowActive(window);
         return window;
     }

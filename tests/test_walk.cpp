@@ -23,14 +23,14 @@
 //   MIZAN_WALK_SEED            its seed (default fixed, so the suite repeats)
 //   MIZAN_WALK_SHRINK_SECONDS  time allowed for shrinking a failure (300)
 //   MIZAN_WALK_REPLAY          a file of steps for Walk.Replay
-#include "builder/Rubricon.h"
-#include "catalogue/StandardAdd.h"
-#include "catalogue/TotalStandards.h"
-#include "review/SelectedStandards.h"
-#include "scales/StandardScale.h"
-#include "shell/MainScreen.h"
-#include "shell/UnitReport.h"
-#include "shell/Windows.h"
+#include "windows/builder/Rubricon.h"
+#include "windows/catalogue/StandardAdd.h"
+#include "windows/catalogue/TotalStandards.h"
+#include "windows/review/SelectedStandards.h"
+#include "windows/scales/StandardScale.h"
+#include "program/MainScreen.h"
+#include "windows/report/UnitReport.h"
+#include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
 #include "support/Fixtures.h"
@@ -743,13 +743,13 @@ public:
         dbPath_ = dir_.filePath(QStringLiteral("session/Data.mdb"));
         exportPath_ = dir_.filePath(QStringLiteral("Standards.xls"));
         SetExportFilePath(exportPath_);
-        Windows::SetEndProgramAction([this] { endRequested_ = true; });
+        OpenWindows::SetEndProgramAction([this] { endRequested_ = true; });
     }
 
     ~Walk()
     {
         StopProgram();
-        Windows::SetEndProgramAction({});
+        OpenWindows::SetEndProgramAction({});
         SetExportFilePath(QString());
         if (log_)
             std::fclose(log_);
@@ -1032,7 +1032,7 @@ private:
     {
         if (w == Win::Main)
             return main_;
-        QWidget* window = Windows::Find(WinName(w));
+        QWidget* window = OpenWindows::Find(WinName(w));
         return window && window->isVisible() ? window : nullptr;
     }
 
@@ -1055,7 +1055,7 @@ private:
 
     void StopProgram()
     {
-        Windows::DestroyAll();
+        OpenWindows::DestroyAll();
         delete main_;
         main_ = nullptr;
         Settle();
@@ -1207,7 +1207,7 @@ private:
     // indicator is being edited exactly when one is shown selected.
     QString CheckBuilderLists() const
     {
-        auto* builder = static_cast<Rubricon*>(Windows::Find("Rubricon"));
+        auto* builder = static_cast<Rubricon*>(OpenWindows::Find("Rubricon"));
         if (!builder)
             return {};
         auto* benchMark = Control<QListWidget>(builder, "BenchMark");

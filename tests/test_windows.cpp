@@ -1,6 +1,6 @@
 // Activation: a window refreshes when it is shown and when the teacher comes
 // to it from another window of the program, and only then.
-#include "shell/ProgramWindow.h"
+#include "kit/ProgramWindow.h"
 #include "support/Fixtures.h"
 
 #include <QTest>

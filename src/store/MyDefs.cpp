@@ -20,11 +20,12 @@
 #include <unistd.h>
 #endif
 
-// The schema and the seed are compiled into the static core library; its
-// resources must be registered by hand.
+// The schema and the seed are compiled into the store library. Registering
+// them again is harmless; it makes sure a program that links the store
+// statically has them.
 static void RegisterDataResources()
 {
-    Q_INIT_RESOURCE(data);
+    Q_INIT_RESOURCE(mizan_data);
 }
 
 namespace MyDefs {

@@ -4,8 +4,8 @@
 // copy this program into a folder beside a Data.mdb of their making and read
 // what the teacher would have been told. When the main menu comes up, the
 // probe says so and ends, as the teacher's exit button would.
-#include "shell/Program.h"
-#include "shell/Prompter.h"
+#include "program/Program.h"
+#include "kit/Prompter.h"
 
 #include <QApplication>
 #include <QWidget>

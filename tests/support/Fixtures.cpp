@@ -1,6 +1,6 @@
 #include "support/Fixtures.h"
 
-#include "shell/Windows.h"
+#include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
 
@@ -63,7 +63,7 @@ int TestDatabase::Count(const QString& table) const
 
 void WindowTest::TearDown()
 {
-    Windows::DestroyAll();
+    OpenWindows::DestroyAll();
     QApplication::processEvents();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Prompter.h"
+#include "kit/Prompter.h"
 
 #include <QPoint>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // Every test program runs its GoogleTest cases inside one QApplication,
 // right to left with the program's font, headless unless a display is asked for.
-#include "shell/Appearance.h"
-#include "shell/Windows.h"
+#include "kit/Appearance.h"
+#include "kit/OpenWindows.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -15,6 +15,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
     // Windows a test left open go at the end, as they do when the program ends.
-    Windows::DestroyAll();
+    OpenWindows::DestroyAll();
     return status;
 }

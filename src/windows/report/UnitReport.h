@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class QPlainTextEdit;
+
+// One row of the saved query UnitStand, as the unit report reads it. Every
+// field may be missing (null).
+struct UnitStandRow {
+    std::optional<QString> Subject;
+    std::optional<QString> Domain;
+    std::optional<QString> Standard;
+    std::optional<QString> BenchMark;
+    std::optional<QString> Scale;
+};
+
+// The review form shows the outline alone; the export form adds a tab and the
+// indicator's scale to every benchmark line.
+enum class ReportForm { Review, Export };
+
+// The unit report text: subject, domain and standard headings and numbered
+// benchmark lines, every line ended by CR LF.
+QString UnitReportText(const QVector<UnitStandRow>& rows, ReportForm form);
+
+// The unit's rows of UnitStand, in the query's order.
+QVector<UnitStandRow> UnitStandRows(const QString& unitName);
+
+// The text of a text box with every line break written as CR LF, which is
+// how the report text was put into it.
+QString TextWithCrLf(const QPlainTextEdit* box);
+
+// The text in the Windows-1256 code page; a character the code page cannot
+// hold is written as "?". Throws StoreError when the system has no converter
+// for the code page.
+QByteArray ToWindows1256(const QString& text);
+
+// Where the export writes: "C:\Standards.xls" on Windows, Standards.xls in the
+// teacher's home folder elsewhere (no C: drive there).
+QString DefaultExportFilePath();
+// The path the next export writes to.
+QString ExportFilePath();
+// Sends the export somewhere else (tests); the empty text restores the default.
+void SetExportFilePath(const QString& path);
+
+// Creates or replaces the file with these bytes. Throws StoreError with the
+// system's error text when the file cannot be created or written; an
+// existing file is then left as it was.
+void WriteExportFile(const QString& path, const QByteArray& bytes);

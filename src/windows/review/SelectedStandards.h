@@ -1,0 +1,31 @@
+#pragma once
+
+#include "kit/PictureWindow.h"
+
+class QComboBox;
+class QPlainTextEdit;
+
+// Shows a unit's outline and copies it to the clipboard. The teacher picks
+// a unit from the stored ones, may edit the outline, and copies it whole to
+// paste it into a unit plan.
+class SelectedStandards : public PictureWindow {
+    Q_OBJECT
+public:
+    explicit SelectedStandards(QWidget* parent = nullptr);
+    static PictureLayout Layout();
+
+    QComboBox* UnitName = nullptr;
+    QPlainTextEdit* Standards = nullptr;
+
+protected:
+    void formActivate() override;
+    void image1Click(int i) override;
+
+private:
+    void unitNameClick();
+    void copyToClipboard();
+
+    // The list entry whose outline Standards shows, untouched since; -1 when
+    // none.
+    int shownIndex_ = -1;
+};
