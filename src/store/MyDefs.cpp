@@ -155,7 +155,10 @@ QStringList Pragma(sqlite3* handle, const QString& path, const QString& sql, con
         const int failure = sqlite3_extended_errcode(handle);
         const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
         sqlite3_finalize(statement);
-        const QString why = Sql::ExplainFailure(failure);
+        const int primary = failure & 0xff;
+        const QString why = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB
+                                ? QStringLiteral("الملف ناقص أو تالف.")
+                                : Sql::ExplainFailure(failure);
         throw StoreError(CannotOpen(path, why.isEmpty() ? QStringLiteral("الملف ليس قاعدة بيانات صالحة.") : why, text));
     }
     sqlite3_finalize(statement);
