@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDate>
-#include <QSqlDatabase>
 #include <QString>
+
+namespace Sql {
+class Connection;
+}
 
 // The program's shared state and its data functions: the open curriculum
 // database, the unit names carried from window to window, and the lookups
@@ -15,16 +18,21 @@ extern QString ActiveUnitName;
 // The unit last chosen in the builder; the export falls back to it.
 extern QString BuilderUnitName;
 
-// The open curriculum database (one connection, used by every window).
-QSqlDatabase CurrentDatabase();
+// The open curriculum database (one connection, used by every window), or
+// null when none is open.
+Sql::Connection* CurrentDatabase();
 
 // The path of Data.mdb in the program's own folder.
 QString DatabasePathBesideProgram();
 
 // Opens Data.mdb beside the program into CurrentDatabase. Throws StoreError
-// with a clear text when the file is missing, unreadable, not a database, of
-// the older desktop format, or lacks the program's tables; nothing is
-// created or changed in that case.
+// with a clear text when the file is not a database at all (missing, not a
+// regular file, unreadable, empty, of the older desktop format, foreign),
+// cannot be saved to (read-only, a side file the engine cannot use, a full
+// disk), is damaged (the engine's quick check, after it has recovered what
+// an interrupted run left), or lacks a table, saved query or field that the
+// windows read; nothing is created or changed in that case. Once open, every
+// commit is in the file itself, on the disk, when it returns.
 void OpenCurriculumDatabase();
 // The same for a database at a path of the caller's choosing (tests, tools).
 void OpenCurriculumDatabaseAt(const QString& path);
