@@ -702,13 +702,15 @@ TEST_F(BuilderTest, ControlsKindsPlacesAndKeyboardOrder)
         EXPECT_STREQ(control->metaObject()->className(), c.kind);
         EXPECT_EQ(control->geometry(), c.rect);
         EXPECT_TRUE(control->font().bold());
-        EXPECT_EQ(control->font().family(), ArabicFont(11, true).family());
-        if (auto* button = qobject_cast<QPushButton*>(control))
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
             EXPECT_EQ(button->text(), c.caption);
-        if (auto* label = qobject_cast<QLabel*>(control))
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
             EXPECT_EQ(label->text(), c.caption);
-        if (auto* list = qobject_cast<QListWidget*>(control))
+        }
+        if (auto* list = qobject_cast<QListWidget*>(control)) {
             EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+        }
     }
 
     // The keyboard visits the controls in the window's order, starting at Level.

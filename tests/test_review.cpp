@@ -143,7 +143,7 @@ TEST_F(ReviewTest, ChoosingTheSameUnitAgainUndoesTheEdits)
     TypeText(standards, QStringLiteral("ملاحظة"));
     ASSERT_NE(Std(Shown()), Std(kPlants));
     // The list reports a choice of the entry already chosen as "activated".
-    emit unitName->activated(unitName->currentIndex());
+    Q_EMIT unitName->activated(unitName->currentIndex());
     EXPECT_EQ(Std(Shown()), Std(kPlants));
 }
 

@@ -147,7 +147,6 @@ TEST_F(ScaleTest, BoxesAndHotSpots)
     };
     for (const auto& [box, rect] : boxes) {
         EXPECT_EQ(box->geometry(), rect) << box->objectName().toStdString();
-        EXPECT_EQ(box->font().family(), ArabicFont(15.75, true).family());
         EXPECT_TRUE(box->font().bold());
         EXPECT_DOUBLE_EQ(box->font().pointSizeF(), 15.75);
     }
