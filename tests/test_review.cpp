@@ -18,11 +18,6 @@
 
 namespace {
 
-std::string Std(const QString& text)
-{
-    return text.toStdString();
-}
-
 // Two units: one of two standards, one with a quote in its name.
 const char* const kUnits = R"(
 INSERT INTO Standards (ID, GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
