@@ -28,11 +28,6 @@
 
 namespace {
 
-std::string Std(const QString& text)
-{
-    return text.toStdString();
-}
-
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -454,11 +449,11 @@ TEST_F(DocumentsTest, PdfHoldsTheUnitsTexts)
     db.Exec("DELETE FROM UnitStandards WHERE length(BenchMark) > 1000;");
     pages = PdfPages(Export("النبات", out.path())[2]);
     ASSERT_EQ(pages.size(), 1);
-    for (const QString& text : {"النبات", "المعلم", "الصف", "التاريخ", "علوم", "الحياة", "يصف النبات",
+    for (const char* text : {"النبات", "المعلم", "الصف", "التاريخ", "علوم", "الحياة", "يصف النبات",
                                 "يصنف الحيوانات", "الجذر", "الساق", "ممتاز", "ضعيف", "مبتدئ\"أ\"",
                                 "التدريج:ثلاثي", "صفحة1من1"}) {
-        SCOPED_TRACE(Std(text));
-        EXPECT_TRUE(pages[0].contains(Squeezed(QString(text)).normalized(QString::NormalizationForm_KC)))
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(pages[0].contains(Squeezed(QString::fromUtf8(text)).normalized(QString::NormalizationForm_KC)))
             << Std(pages[0].left(400));
     }
 }
@@ -512,8 +507,9 @@ TEST_F(DocumentsTest, ManyRowsArePaginatedWithoutSplittingARow)
         // The page's last table text is an indicator's, not a heading's.
         const int lastStandard = pages[p].lastIndexOf("المعياررقم");
         const int lastIndicator = pages[p].lastIndexOf("المؤشررقم");
-        if (lastStandard >= 0)
+        if (lastStandard >= 0) {
             EXPECT_GT(lastIndicator, lastStandard) << Std(pages[p].right(600));
+        }
     }
     // Every long indicator's text ends on its own page.
     const QString ending = Squeezed("ويوضح دور كل من الماء والضوء والتربة في نمو النبات");
@@ -644,8 +640,9 @@ TEST_F(DocumentsTest, CommandLine)
         EXPECT_EQ(run.exitCode, c.status) << Std(run.err);
         EXPECT_TRUE(run.out.contains(c.out)) << Std(run.out);
         EXPECT_TRUE(run.err.contains(c.err)) << Std(run.err);
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_TRUE(run.out.isEmpty());
+        }
     }
     EXPECT_TRUE(ReadAll(out.filePath("Standards.xlsx")).startsWith("PK"));
 
@@ -685,12 +682,25 @@ TEST_F(DocumentsTest, CommandLineWithoutADisplay)
     EXPECT_EQ(run.exitCode, 0) << Std(run.err);
     EXPECT_EQ(run.out, "النبات\n");
 
+    // No database beside it nor in a teacher's data folder (a home of its
+    // own): a command says so and makes none; a file named that is not a
+    // database is refused.
     QTemporaryDir empty;
-    const QString alone = QDir(empty.path()).filePath("mizan");
-    ASSERT_TRUE(QFile::copy(program, alone));
-    run = RunProgram(alone, {"--list-units"}, env);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_TRUE(run.err.startsWith("mizan: ")) << Std(run.err);
-    EXPECT_FALSE(QFile::exists(QDir(empty.path()).filePath("Data.mdb")));
+    QTemporaryDir home;
+    QProcessEnvironment alone = env;
+    alone.insert("HOME", home.path());
+    alone.remove("XDG_DATA_HOME");
+    const QString lonely = QDir(empty.path()).filePath("mizan");
+    ASSERT_TRUE(QFile::copy(program, lonely));
+    for (const QStringList& arguments :
+         {QStringList({"--list-units"}), QStringList({"--database", program, "--list-units"})}) {
+        SCOPED_TRACE(Std(arguments.join(' ')));
+        run = RunProgram(lonely, arguments, alone);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.startsWith("mizan: ")) << Std(run.err);
+    }
+    EXPECT_EQ(QDir(empty.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"mizan"}));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }

@@ -1,6 +1,7 @@
 #include "program/CommandLine.h"
 
 #include "program/Export.h"
+#include "store/DatabaseFile.h"
 #include "store/Store.h"
 #include "store/MyDefs.h"
 #include "store/StoreError.h"
@@ -120,12 +121,19 @@ int RunCommand(const CommandLine& line, std::FILE* out, std::FILE* err, const st
     }
 
     try {
-        if (openDatabase)
+        if (openDatabase) {
             openDatabase();
-        else if (!line.database.isEmpty())
-            MyDefs::OpenCurriculumDatabaseAt(line.database);
-        else
-            MyDefs::OpenCurriculumDatabase();
+        } else {
+            // The file the windows would open; a command never makes one.
+            const QString path = DatabaseFile::ProgramDatabase(line.database);
+            if (path.isEmpty())
+                throw StoreError(QStringLiteral("لا يعرف البرنامج مجلد بيانات المستخدم (متغير HOME غير محدد)، "
+                                                "ولا يوجد Data.mdb بجانب البرنامج. سم الملف بالخيار --database FILE."));
+            if (DatabaseFile::NeedsSeeding(path))
+                throw StoreError(QStringLiteral("لا توجد قاعدة بيانات بعد في:\n") + QDir::toNativeSeparators(path) +
+                                 QStringLiteral("\nشغل البرنامج مرة ليصنعها، أو سم ملفا بالخيار --database FILE."));
+            MyDefs::OpenCurriculumDatabaseAt(path);
+        }
 
         if (line.action == CommandLine::Action::ListUnits) {
             // A row without a unit name has no name to ask for it by.

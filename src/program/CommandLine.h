@@ -13,14 +13,15 @@
 //   mizan --export UNIT --to DIR    the unit's three files into DIR
 //   mizan --help
 //
-// each with --database FILE to work on another file than Data.mdb beside
-// the program. Qt's own options (-platform and the like) are left to Qt.
+// each with --database FILE to work on another file than the program's own
+// (Data.mdb beside the program, else the one in the teacher's data folder).
+// Qt's own options (-platform and the like) are left to Qt.
 struct CommandLine {
     enum class Action { OpenWindows, ListUnits, ExportUnit, Help, Fault };
     Action action = Action::OpenWindows;
     QString unit;      // the unit to export
     QString folder;    // where its files go
-    QString database;  // the database file; empty for Data.mdb beside the program
+    QString database;  // the database file; empty for the program's own
     QString text;      // the help text, or what is wrong with the arguments
 
     // Reads the arguments (the program's name first).
@@ -33,7 +34,8 @@ struct CommandLine {
 
 // Does what the command line asks, writing what it gives to out and what
 // went wrong to err; the database is opened by openDatabase (by default the
-// file the command line names, else Data.mdb beside the program). Returns
+// file the command line names, else the program's own; a command never
+// makes one). Returns
 // the exit status: 0 when done; 1 when the database cannot be opened, the
 // unit does not exist or a file cannot be written; 2 for arguments it cannot
 // use.

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -32,24 +31,6 @@ QString BesideWithSuffix(const QString& xlsPath, const QString& suffix)
 {
     const QFileInfo info(QDir::fromNativeSeparators(xlsPath));
     return QDir::toNativeSeparators(info.dir().filePath(info.completeBaseName() + suffix));
-}
-
-// Replaces the file whole: written to a temporary file in the same folder
-// and renamed over it at the end, so a failure leaves the old file as it
-// was. A symbolic link in the file's place is refused rather than followed.
-void WriteDocumentFile(const QString& path, const QByteArray& bytes)
-{
-    const QString native = QDir::toNativeSeparators(path);
-    if (QFileInfo(QDir::fromNativeSeparators(path)).isSymLink())
-        throw StoreError(QStringLiteral("تعذر إنشاء ملف التصدير:\n") + native +
-                         QStringLiteral("\nفي مكان الملف اختصار (رابط رمزي) إلى ملف آخر، فلم يكتب البرنامج فيه"));
-    QSaveFile file(QDir::fromNativeSeparators(path));
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw StoreError(QStringLiteral("تعذر إنشاء ملف التصدير:\n") + native + QStringLiteral("\n") + reason);
-    }
 }
 
 }  // namespace
@@ -91,8 +72,8 @@ QStringList WriteUnitDocuments(const QString& unitName, const QString& xlsPath, 
     const QString workbookPath = WorkbookPathBeside(xlsPath);
     const QString pdfPath = PdfPathBeside(xlsPath);
     WriteExportFile(xlsPath, outline);
-    WriteDocumentFile(workbookPath, workbook);
-    WriteDocumentFile(pdfPath, pdf);
+    WriteExportFile(workbookPath, workbook);
+    WriteExportFile(pdfPath, pdf);
     return {QDir::toNativeSeparators(xlsPath), workbookPath, pdfPath};
 }
 

@@ -18,8 +18,8 @@ void ExportCurrentUnit(MainScreen* menu);
 // name (Standards.xlsx, Standards.pdf). The outline is built in buffer, as
 // the menu builds it in its hidden text box. Returns the paths written, in
 // that order. Throws StoreError when the unit cannot be read or a file
-// cannot be written; every file is replaced whole or not at all, and a file
-// that is a symbolic link is refused.
+// cannot be written; every file is written as the export file is
+// (WriteExportFile: replaced whole or not at all, never through a link).
 QStringList WriteUnitDocuments(const QString& unitName, const QString& xlsPath, QTextDocument* buffer);
 
 // The files beside the export file: the workbook's path, then the PDF's.

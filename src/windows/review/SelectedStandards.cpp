@@ -5,6 +5,7 @@
 #include "kit/HotSpot.h"
 #include "kit/PrintPreview.h"
 #include "kit/Prompter.h"
+#include "kit/TextLimit.h"
 #include "windows/report/MeasurementTool.h"
 #include "windows/report/PrintedTool.h"
 #include "windows/report/UnitReport.h"
@@ -120,7 +121,7 @@ void SelectedStandards::unitNameClick()
         shownIndex_ = -1;
         shownUnit_.clear();
         shownRows_.clear();
-        const QString unit = UnitName->currentText();
+        const QString unit = WholeText(UnitName);
         QVector<UnitStandRow> rows = UnitStandRows(unit);
         const QString text = UnitReportText(rows, ReportForm::Review);
         Standards->setPlainText(text);
