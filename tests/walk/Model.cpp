@@ -11,6 +11,7 @@
 #include "program/MainScreen.h"
 #include "program/Export.h"
 #include "windows/report/UnitReport.h"
+#include "kit/TextLimit.h"
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
@@ -144,6 +145,13 @@ void Walk::PredictAddBenchMark(Expected& e, QWidget* w, const Snapshot& s)
         };
         return;
     }
+    if (text.size() > kLongestText) {
+        e.messages << TooLongMessage(QStringLiteral("المؤشر الجديد"), text.size());
+        e.after = [box, text] {
+            return box->text() == text ? QString() : QStringLiteral("the refused benchmark was cut or lost");
+        };
+        return;
+    }
     if (BenchMarkFiled(s, standard, text))
         e.messages << kBenchMarkExists;
     else
@@ -169,6 +177,10 @@ void Walk::PredictPlacement(Expected& e, QWidget* w, const Snapshot& s, const St
         e.prompts << kAskUnitName;
         if (answer.isEmpty())
             return;  // no name, no placement; asked again next time
+        if (answer.size() > kLongestText) {
+            e.messages << TooLongMessage(QStringLiteral("اسم الوحدة"), answer.size());
+            return;  // refused; asked again next time
+        }
         unit = activeUnit_ = answer;
     }
     const QString standard = TextOf(Control<QListWidget>(w, "Standards"));
@@ -188,10 +200,15 @@ void Walk::PredictNewStandard(Expected& e, QWidget* w, const Snapshot& s)
     QStringList texts;
     for (QWidget* box : boxes)
         texts << TextOf(box);
-    const QString refusal = texts[0].isEmpty()   ? kNoGradeLevel
-                            : texts[1].isEmpty() ? kNoSubject
-                            : texts[2].isEmpty() ? kNoDomain
-                                                 : QString();
+    QString refusal = texts[0].isEmpty()   ? kNoGradeLevel
+                      : texts[1].isEmpty() ? kNoSubject
+                      : texts[2].isEmpty() ? kNoDomain
+                                           : QString();
+    const QStringList captions = {QStringLiteral("المرحلة الدراسية"), QStringLiteral("المادة الدراسية"),
+                                  QStringLiteral("مجال المعيار"), QStringLiteral("المعيار")};
+    for (int i = 0; i < 4 && refusal.isEmpty(); ++i)
+        if (texts[i].size() > kLongestText)
+            refusal = TooLongMessage(captions[i], texts[i].size());
     const std::vector<QWidget*> all(std::begin(boxes), std::end(boxes));
     if (!refusal.isEmpty()) {
         e.messages << refusal;
@@ -221,10 +238,15 @@ void Walk::PredictScale(Expected& e, QWidget* w)
     auto* grade = Control<QLineEdit>(w, "ScaleGrade");
     auto* value = Control<QLineEdit>(w, "ScaleValue");
     const QStringList texts = {name->text(), grade->text(), value->text()};
-    const QString refusal = texts[0].isEmpty()   ? kNoScaleName
-                            : texts[1].isEmpty() ? kNoScaleGrade
-                            : texts[2].isEmpty() ? kNoScaleValue
-                                                 : QString();
+    QString refusal = texts[0].isEmpty()   ? kNoScaleName
+                      : texts[1].isEmpty() ? kNoScaleGrade
+                      : texts[2].isEmpty() ? kNoScaleValue
+                                           : QString();
+    const QStringList captions = {QStringLiteral("اسم التدريج"), QStringLiteral("قيمة المؤشر"),
+                                  QStringLiteral("المعني")};
+    for (int i = 0; i < 3 && refusal.isEmpty(); ++i)
+        if (texts[i].size() > kLongestText)
+            refusal = TooLongMessage(captions[i], texts[i].size());
     if (!refusal.isEmpty()) {
         e.messages << refusal;
         e.after = [name, grade, value, texts] {
@@ -255,11 +277,16 @@ void Walk::PredictIndicator(Expected& e, QWidget* w, const Snapshot& s)
     const QString unit = Control<QComboBox>(w, "UnitName")->currentText();
     const qint64 id = StandardIdIn(s, Control<QComboBox>(w, "Standard")->currentText());
     const QStringList texts = Entries(benchMark), scales = Entries(measures);
-    const QString refusal = text.trimmed().isEmpty()    ? kNoIndicator
-                            : scale.trimmed().isEmpty() ? kNoScale
-                            : unit.trimmed().isEmpty()  ? kNoUnit
-                            : id == 0                   ? kNoStandardForBenchMark
-                                                        : QString();
+    // Every stored text is within the limit, so a text over it is
+    // never the one stored already.
+    const QString refusal = text.trimmed().isEmpty()      ? kNoIndicator
+                            : scale.trimmed().isEmpty()   ? kNoScale
+                            : unit.trimmed().isEmpty()    ? kNoUnit
+                            : text.size() > kLongestText  ? TooLongMessage(QStringLiteral("مؤشر القياس"), text.size())
+                            : scale.size() > kLongestText ? TooLongMessage(QStringLiteral("مستويات القياس"), scale.size())
+                            : unit.size() > kLongestText  ? TooLongMessage(QStringLiteral("الوحدة"), unit.size())
+                            : id == 0                     ? kNoStandardForBenchMark
+                                                          : QString();
     if (!refusal.isEmpty()) {
         e.messages << refusal;
         e.after = [=] {

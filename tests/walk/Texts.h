@@ -9,7 +9,9 @@ namespace walk {
 
 // Texts a teacher should be able to type or paste anywhere without losing
 // anything: quotes, backslashes, LIKE wildcards, SQL fragments, bidi marks,
-// combining marks, emoji, line breaks, blanks, the empty text, and 64 KiB.
+// combining marks, emoji, line breaks, blanks, the empty text, and 64 KiB
+// (over the longest text the program stores: refused with a message, never
+// cut).
 const QStringList& HostileTexts();
 
 QString Shorten(const QString& text);
