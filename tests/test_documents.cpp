@@ -619,12 +619,16 @@ TEST_F(DocumentsTest, CommandLine)
 
     const QString file = out.filePath("a file");
     QFile(file).open(QIODevice::WriteOnly);
+    // A folder whose Standards.xls cannot be written (a folder is in its way).
+    const QString blocked = out.filePath("blocked");
+    ASSERT_TRUE(QDir(out.path()).mkpath("blocked/Standards.xls"));
     const CommandCase cases[] = {
         {"list", {"--list-units"}, 0, "النبات\n", ""},
         {"export", {"--export", "النبات", "--to", out.path()}, 0, QDir(out.path()).filePath("Standards.pdf"), ""},
         {"no such unit", {"--export", "الحيوان", "--to", out.path()}, 1, "", "لا توجد وحدة بهذا الاسم: الحيوان"},
         {"no such folder", {"--export", "النبات", "--to", out.filePath("missing")}, 1, "", "لا يوجد مجلد بهذا الاسم"},
         {"a file as folder", {"--export", "النبات", "--to", file}, 1, "", "لا يوجد مجلد بهذا الاسم"},
+        {"cannot be written", {"--export", "النبات", "--to", blocked}, 1, "", "Standards.xls"},
         {"no folder", {"--export", "النبات"}, 2, "", "--to"},
         {"folder alone", {"--to", out.path()}, 2, "", "--export"},
         {"both", {"--list-units", "--export", "النبات", "--to", out.path()}, 2, "", "--list-units"},
