@@ -1,5 +1,6 @@
 #include "store/MyDefs.h"
 
+#include "store/CatalogueMatching.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
 
@@ -142,12 +143,14 @@ void CheckFile(const QString& path)
 }
 
 // The layout that data/layout.sql sets in user_version.
-const int kLayoutVersion = 2;
+const int kLayoutVersion = 3;
 
-// Gives a database of an earlier layout the saved queries, places and
-// triggers of this one, all at once or not at all. The stored rows are not
-// touched. When the file is busy the old layout stays: its saved queries
-// yield the same rows, only more slowly, and the next start tries again.
+// Gives a database of an earlier layout the saved queries, places, matching
+// keys and triggers of this one, all at once or not at all. The stored rows
+// are not touched. When the file is busy the old layout stays: its saved
+// queries yield the same rows, only more slowly, the duplicate rules compare
+// the texts exactly as typed, the search says it cannot work yet, and the
+// next start tries again.
 void BringLayoutUpToDate(const QSqlDatabase& db)
 {
     QSqlQuery version(db);
@@ -162,14 +165,21 @@ void BringLayoutUpToDate(const QSqlDatabase& db)
         "DROP VIEW IF EXISTS ScaleGrouped; DROP VIEW IF EXISTS UnitStand;"
         "DROP TRIGGER IF EXISTS PlaceOfNewStandard; DROP TRIGGER IF EXISTS PlaceOfRemovedStandard;"
         "DROP TRIGGER IF EXISTS PlaceOfMovedStandard; DROP TABLE IF EXISTS Places;"
-        "DROP INDEX IF EXISTS UnitStandardsByPlacement;";
+        "DROP INDEX IF EXISTS UnitStandardsByPlacement;"
+        "DROP TRIGGER IF EXISTS MatchOfNewStandard; DROP TRIGGER IF EXISTS MatchOfChangedStandard;"
+        "DROP TRIGGER IF EXISTS MatchOfRemovedStandard; DROP TABLE IF EXISTS MatchKeys;"
+        "DROP TABLE IF EXISTS MatchPending; DROP TABLE IF EXISTS CatalogueSearch;";
     try {
         ExecScriptOn(db, QStringLiteral("BEGIN IMMEDIATE;"));
         try {
             ExecScriptOn(db, QString::fromLatin1(kDerived) + ReadResource(QStringLiteral(":/data/layout.sql")) +
                                  QStringLiteral("INSERT INTO Places (GradeLevel, Subject, Domain) "
                                                 "SELECT GradeLevel, Subject, Domain FROM Standards "
-                                                "GROUP BY GradeLevel, Subject, Domain; COMMIT;"));
+                                                "GROUP BY GradeLevel, Subject, Domain;"
+                                                // Every row's matching keys are made when the
+                                                // program next catches up (right after this).
+                                                "INSERT INTO MatchPending (ID, Indexed) "
+                                                "SELECT ID, 0 FROM Standards; COMMIT;"));
         } catch (const StoreError&) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             throw;
@@ -263,6 +273,13 @@ void OpenCurriculumDatabaseAt(const QString& path)
     pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     pragma.finish();
     BringLayoutUpToDate(db);
+    // Rows another tool wrote since the last run get their matching keys
+    // now. A file busy with another program keeps them for the next look.
+    try {
+        CatalogueMatching::CatchUp();
+    } catch (const StoreError& error) {
+        qInfo("The matching keys are caught up later: %s", qUtf8Printable(error.text()));
+    }
 }
 
 void CloseCurriculumDatabase()

@@ -252,6 +252,11 @@ QString DescribeFailure(int engineCode, const QString& engineText)
     return QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text;
 }
 
+bool InTransaction()
+{
+    return sqlite3_get_autocommit(OpenHandle()) == 0;
+}
+
 void ForgetPreparedStatements()
 {
     Kept& kept = KeptStatements();

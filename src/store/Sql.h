@@ -64,6 +64,9 @@ QVariant Scalar(const QString& text, const QVariantList& values = {});
 // True when the statement yields at least one row.
 bool HasRow(const QString& text, const QVariantList& values = {});
 
+// True while a transaction is open on the connection.
+bool InTransaction();
+
 // Lets go of the kept statements (before the database is closed).
 void ForgetPreparedStatements();
 

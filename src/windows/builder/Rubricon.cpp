@@ -7,6 +7,7 @@
 #include "kit/Guarded.h"
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
+#include "store/Bloom.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
 
@@ -127,19 +128,6 @@ PictureLayout Rubricon::Layout()
         {QRect(648, 98, 134, 30), QStringLiteral("نتيجة القياس"), 12, right},
     };
     return layout;
-}
-
-QString Rubricon::WithoutDiacritics(const QString& text)
-{
-    QString plain;
-    plain.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640)
-            continue;
-        plain.append(c);
-    }
-    return plain;
 }
 
 Rubricon::Rubricon(QWidget* parent) : ProgramWindow("Rubricon", QStringLiteral("تقييم المؤشرات"), parent)
@@ -464,34 +452,19 @@ static QString FoundCaption(const QString& level)
 
 // "قيم": finds which level of Bloom's taxonomy the standard's verb belongs
 // to. A verb counts when it is followed by a blank somewhere in the
-// standard's text; the first verb of the table that occurs decides. Short
-// vowels and the tatweel are ignored on both sides.
+// standard's text; the first verb of the table that occurs decides. Both
+// are compared in their matching forms, so short vowels, the tatweel, the
+// forms of alif and the like do not matter.
 void Rubricon::command4Click()
 {
     Guarded(this, [&] {
-        const QString standard = WithoutDiacritics(Standard->currentText());
-        WorkingRecordset = Sql::Run(QStringLiteral("SELECT ArabicName, ArabicLevel FROM Verbs ORDER BY rowid"));
-        bool found = false;
-        QString level;
-        while (!found && WorkingRecordset.next()) {
-            const QString verb = WithoutDiacritics(Sql::Text(WorkingRecordset, "ArabicName"));
-            // A verb without letters is no verb: its pattern would be a bare blank.
-            if (verb.isEmpty())
-                continue;
-            if (standard.contains(verb + QLatin1Char(' '), Qt::CaseInsensitive)) {
-                found = true;
-                level = Sql::Text(WorkingRecordset, "ArabicLevel");
-            }
-        }
-        // Released at once: a result left open would hold back what this
-        // connection writes next.
-        WorkingRecordset.finish();
-        if (!found) {
+        const std::optional<QString> level = Bloom::LevelOf(Standard->currentText(), Bloom::Verbs());
+        if (!level) {
             Valuation->setText(QStringLiteral("قم بمراجعة افعال مستويات بلوم من القائمة الجانبية"));
             return;
         }
-        Valuation->setText(FoundCaption(level));
-        Level->setEditText(level);
+        Valuation->setText(FoundCaption(*level));
+        Level->setEditText(*level);
         showLevelVerbs();
     });
 }

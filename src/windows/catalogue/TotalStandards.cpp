@@ -8,6 +8,7 @@
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
+#include "store/CatalogueMatching.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
 
@@ -301,15 +302,10 @@ void TotalStandards::AddBenchMark()
 
     Guarded(this, [&] {
         // A benchmark text is filed once per standard text, whatever grade
-        // level, subject and domain the earlier row stands under.
-        if (Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
-                        {standard, benchMark})) {
+        // level, subject and domain the earlier row stands under, and
+        // however either text was typed.
+        if (!CatalogueMatching::FileBenchMark(grade, subject, domain, standard, benchMark))
             ShowMessage(this, kBenchMarkExists);
-        } else {
-            Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
-                                     "VALUES (?, ?, ?, ?, ?)"),
-                      {grade, standard, subject, domain, benchMark});
-        }
         // Filed or already there, the text joins the list the placement
         // writes from, and the box is ready for the next one.
         BenchMarks->addItem(benchMark);
