@@ -87,9 +87,10 @@ TEST(Normaliser, MatchingForms)
         // The matching form is its own matching form.
         EXPECT_EQ(Normaliser::ForMatching(c.form), c.form);
     }
-    // A half of a surrogate pair alone is kept, not fused with its neighbour.
-    const QString half = QString(QChar(0xD83D)) + U("ب");
-    EXPECT_EQ(Normaliser::ForMatching(half), half);
+    // Half of a surrogate pair alone is compared as the store writes it, and
+    // is not fused with its neighbour.
+    EXPECT_EQ(Normaliser::ForMatching(QString(QChar(0xD83D)) + U("ب")), QString(QChar(0xFFFD)) + U("ب"));
+    EXPECT_EQ(Normaliser::ForMatching(U("ب") + QChar(0xDE00)), U("ب") + QChar(0xFFFD));
 }
 
 TEST(Normaliser, FingerprintsAreFixedAndFollowTheMatchingForm)

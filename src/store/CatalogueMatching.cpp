@@ -22,11 +22,19 @@ bool HasMatchingLayout()
     return Sql::HasRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'MatchPending'"));
 }
 
+// A stored text; a missing value, or bytes another tool stored as a blob
+// (which no typed text equals), is no text.
 std::optional<QString> TextOf(const QVariant& value)
 {
-    if (value.isNull())
+    if (value.isNull() || value.typeId() == QMetaType::QByteArray)
         return std::nullopt;
     return value.toString();
+}
+
+bool SameForm(const QVariant& value, const QString& form)
+{
+    const std::optional<QString> text = TextOf(value);
+    return text && Normaliser::ForMatching(*text) == form;
 }
 
 // What the search index holds for a row: the benchmark's text for a
@@ -178,7 +186,7 @@ bool StandardIsFiled(const QString& standard)
                                              "WHERE m.StandardKey = ?"),
                               {Normaliser::Fingerprint(form)});
     while (rows.next())
-        if (!rows.value(0).isNull() && Normaliser::ForMatching(rows.value(0).toString()) == form)
+        if (SameForm(rows.value(0), form))
             return true;
     return false;
 }
@@ -196,9 +204,7 @@ bool BenchMarkIsFiled(const QString& standard, const QString& benchMark)
                                              "WHERE m.StandardKey = ? AND m.BenchMarkKey = ?"),
                               {Normaliser::Fingerprint(standardForm), Normaliser::Fingerprint(benchMarkForm)});
     while (rows.next())
-        if (!rows.value(0).isNull() && !rows.value(1).isNull() &&
-            Normaliser::ForMatching(rows.value(0).toString()) == standardForm &&
-            Normaliser::ForMatching(rows.value(1).toString()) == benchMarkForm)
+        if (SameForm(rows.value(0), standardForm) && SameForm(rows.value(1), benchMarkForm))
             return true;
     return false;
 }
@@ -263,8 +269,7 @@ Found Search(const QString& typed, int limit)
         hit.domain = Sql::Text(rows, "Domain");
         hit.standard = Sql::Text(rows, "Standard");
         hit.benchMark = TextOf(rows.value(5));
-        if (!query.others.isEmpty() &&
-            !HoldsEvery(Normaliser::ForMatching(hit.benchMark ? *hit.benchMark : hit.standard), query.others))
+        if (!query.others.isEmpty() && !HoldsEvery(SearchTextOf(TextOf(rows.value(4)), hit.benchMark), query.others))
             continue;
         if (found.hits.size() == limit) {
             found.more = true;
@@ -306,9 +311,7 @@ Count CountMatches(const QString& typed, qint64 cap)
             count.capped = true;
             break;
         }
-        const QVariant benchMark = rows.value(1);
-        const QString text = benchMark.isNull() ? rows.value(0).toString() : benchMark.toString();
-        if (HoldsEvery(Normaliser::ForMatching(text), query.others))
+        if (HoldsEvery(SearchTextOf(TextOf(rows.value(0)), TextOf(rows.value(1))), query.others))
             ++count.count;
     }
     return count;

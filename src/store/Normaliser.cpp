@@ -62,6 +62,10 @@ QString ForMatching(const QString& text)
         if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text.at(i).unicode(), text.at(i + 1).unicode());
             ++i;
+        } else if (QChar::isSurrogate(c)) {
+            // Half a pair is stored as the replacement character; it is
+            // compared as what is stored.
+            c = QChar::ReplacementCharacter;
         }
         if (QChar::isSpace(c)) {
             blank = !out.isEmpty();

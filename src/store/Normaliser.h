@@ -18,7 +18,8 @@ namespace Normaliser {
 //    Arabic-Indic (U+0660-U+0669) and Eastern (U+06F0-U+06F9) digits to 0-9;
 //  - every run of blanks (no-break spaces, tabs and line breaks included) is
 //    one space, with none at either end;
-//  - letter case is folded (Latin and every other cased script).
+//  - letter case is folded (Latin and every other cased script);
+//  - half of a surrogate pair alone becomes U+FFFD, as the store writes it.
 // Everything else is kept as it is (joiners, direction marks, punctuation).
 QString ForMatching(const QString& text);
 
