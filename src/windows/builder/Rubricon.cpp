@@ -95,6 +95,19 @@ QListWidgetItem* Entry(const QString& text)
     return item;
 }
 
+// What an indicator's tooltip says: the whole text, and the level of Bloom's
+// taxonomy its verb belongs to (the verb check's rule), or that it has no
+// verb of the table. The level is also kept with the entry.
+void ShowLevel(QListWidgetItem* item, const QVector<Bloom::Verb>& verbs)
+{
+    const std::optional<QString> level = Bloom::LevelOf(item->text(), verbs);
+    const QString line = level ? QStringLiteral("مستوى بلوم: ") + *level
+                               : QStringLiteral("لا يحوي فعلا من افعال مستويات بلوم");
+    item->setToolTip(item->text() + QLatin1Char('\n') + line);
+    item->setData(Qt::UserRole, level ? QVariant(*level) : QVariant());
+    item->setData(Qt::AccessibleDescriptionRole, line);
+}
+
 ChoiceBox* MakeChoice(QWidget* parent, const char* name, const QRect& rect)
 {
     auto* box = new ChoiceBox(name, parent);
@@ -265,11 +278,14 @@ void Rubricon::standardClick()
             texts << Sql::Text(WorkingRecordset, "BenchMark");
             scales << Sql::Text(WorkingRecordset, "Scale").trimmed();
         }
+        const QVector<Bloom::Verb> verbs = Bloom::Verbs();
         syncing_ = true;
         BenchMark->clear();
         Measures->clear();
         for (int i = 0; i < texts.size(); ++i) {
-            BenchMark->addItem(Entry(texts.at(i)));
+            QListWidgetItem* indicator = Entry(texts.at(i));
+            ShowLevel(indicator, verbs);
+            BenchMark->addItem(indicator);
             Measures->addItem(Entry(scales.at(i)));
         }
         syncing_ = false;
@@ -348,7 +364,7 @@ void Rubricon::updateIndicator(const QString& unit, qint64 standard, const QStri
         Sql::Exec(QStringLiteral("UPDATE UnitStandards SET Scale = ?, BenchMark = ? WHERE rowid = ?"),
                   {scale, text, stored});
     BenchMark->item(row)->setText(text);
-    BenchMark->item(row)->setToolTip(text);
+    ShowLevel(BenchMark->item(row), Bloom::Verbs());
     Measures->item(row)->setText(scale.trimmed());
     Measures->item(row)->setToolTip(scale.trimmed());
 }
@@ -376,8 +392,10 @@ void Rubricon::command1Click()
             updateIndicator(unit, standard, text, scale);
         } else {
             addIndicator(unit, standard, text, scale);
+            QListWidgetItem* indicator = Entry(text);
+            ShowLevel(indicator, Bloom::Verbs());
             syncing_ = true;
-            BenchMark->addItem(Entry(text));
+            BenchMark->addItem(indicator);
             Measures->addItem(Entry(scale.trimmed()));
             syncing_ = false;
         }
