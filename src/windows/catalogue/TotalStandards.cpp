@@ -199,7 +199,7 @@ void TotalStandards::BuildSearch()
 
     SearchPanel = new QFrame(this);
     SearchPanel->setObjectName(QStringLiteral("SearchPanel"));
-    SearchPanel->setGeometry(22, 110, 757, 387);
+    SearchPanel->setGeometry(14, 110, 771, 387);
     SearchPanel->setStyleSheet(QStringLiteral("QFrame#SearchPanel { background: %1; border: 2px solid %2;"
                                               " border-radius: 8px; }")
                                    .arg(Palette::Paper.name(), Palette::TealLight.name()));
@@ -227,6 +227,11 @@ void TotalStandards::BuildSearch()
     SearchResults->setTextElideMode(Qt::ElideNone);
     SearchResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SearchResults->installEventFilter(this);
+    // The chosen result in the program's teal, as in the catalogue's lists
+    // (the panel's frame style would give the platform's colour).
+    SearchResults->setStyleSheet(QStringLiteral("QListWidget { background: white; alternate-background-color: %1; }"
+                                                "QListWidget::item:selected { background: %2; color: white; }")
+                                     .arg(QColor(0xf8, 0xf4, 0xe8).name(), Palette::TealLight.name()));
     lines->addWidget(SearchResults, 1);
 
     auto* foot = new QHBoxLayout;

@@ -12,7 +12,7 @@ namespace {
 
 const int kHeading = 34;     // the heading's band
 const int kRowHeight = 30;   // one level, while all fit
-const int kNameWidth = 78;   // the level's name, at the right
+const int kNameWidth = 64;   // the level's name, at the right
 const int kCountWidth = 30;  // room for the count beyond the longest bar
 const int kMargin = 6;
 
