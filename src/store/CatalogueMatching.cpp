@@ -4,6 +4,8 @@
 #include "store/Sql.h"
 #include "store/StoreError.h"
 
+#include <algorithm>
+
 namespace CatalogueMatching {
 
 namespace {
@@ -11,6 +13,11 @@ namespace {
 // Shorter words have no entry of their own in the index; they are compared
 // with each row the longer ones found.
 const int kIndexedLength = 3;
+
+// How many rows a count compares with the short words at most; past them the
+// count is a lower bound. Each comparison costs a read and a normalisation,
+// so this keeps a count of any catalogue within a few milliseconds.
+const qint64 kComparedRows = 2000;
 
 // How many waiting rows are taken at a time.
 const int kCatchUpBatch = 5000;
@@ -299,15 +306,15 @@ Count CountMatches(const QString& typed, qint64 cap)
         }
         return count;
     }
-    // Each row the index finds is compared with the short words; after `cap`
-    // rows the count so far is a lower bound.
+    // Each row the index finds is compared with the short words; after a
+    // number of rows the count so far is a lower bound.
     Sql::Rows rows = Sql::Run(QStringLiteral("SELECT s.Standard, s.BenchMarks FROM CatalogueSearch AS f "
                                              "JOIN Standards AS s ON s.ID = f.rowid "
                                              "WHERE CatalogueSearch MATCH ?"),
                               {query.match});
     qint64 examined = 0;
     while (rows.next()) {
-        if (examined++ == cap) {
+        if (examined++ == std::min(cap, kComparedRows) || count.count == cap) {
             count.capped = true;
             break;
         }

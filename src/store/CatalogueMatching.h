@@ -66,8 +66,8 @@ struct Found {
 Found Search(const QString& typed, int limit);
 
 // How many rows match in all, counted up to `cap` (when shorter words must
-// be compared row by row, `cap` rows are compared at most). When `capped`,
-// the count is a lower bound: there are at least that many.
+// be compared row by row, a few thousand rows are compared at most). When
+// `capped`, the count is a lower bound: there are at least that many.
 struct Count {
     qint64 count = 0;
     bool capped = false;

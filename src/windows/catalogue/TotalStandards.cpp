@@ -318,7 +318,7 @@ void TotalStandards::RunSearch()
         } else {
             const CatalogueMatching::Count all = CatalogueMatching::CountMatches(typed, kCountedResults);
             const qint64 rest = all.count - hits_.size();
-            count = all.capped ? QStringLiteral("تظهر أول %1 نتيجة، وغيرها أكثر من %2").arg(hits_.size()).arg(rest)
+            count = all.capped ? QStringLiteral("تظهر أول %1 نتيجة، وغيرها %2 على الأقل").arg(hits_.size()).arg(rest)
                                : QStringLiteral("تظهر أول %1 نتيجة، وغيرها %2").arg(hits_.size()).arg(rest);
         }
         SearchCount->setText(count);
