@@ -223,6 +223,17 @@ TEST(Matching, NearDuplicatesAreDuplicates)
     EXPECT_TRUE(CatalogueMatching::FileBenchMark("G9", "X", "Y", U("يصنف الأشكال"), U("يميز المثلث")));
     EXPECT_TRUE(CatalogueMatching::BenchMarkIsFiled(U("يصنف الاشكال"), U("يُميِّز المثلث")));
     EXPECT_EQ(db.Count("Standards"), rows + 2);
+    // Inside a transaction of the caller's (an import), each row filed
+    // counts for the next check at once, and all stand or fall together.
+    {
+        Sql::Transaction import;
+        EXPECT_TRUE(CatalogueMatching::FileStandard("G9", "X", "Y", U("يستنتج القاعدة")));
+        EXPECT_FALSE(CatalogueMatching::FileStandard("G9", "X", "Y", U("يَستنتِج القاعدة")));
+        EXPECT_TRUE(CatalogueMatching::FileBenchMark("G9", "X", "Y", U("يستنتج القاعدة"), U("يكتشف النمط")));
+        EXPECT_FALSE(CatalogueMatching::FileBenchMark("G9", "X", "Y", U("يستنتج القاعده"), U("يكتشف النمط")));
+    }  // not committed
+    EXPECT_FALSE(CatalogueMatching::StandardIsFiled(U("يستنتج القاعدة")));
+    EXPECT_EQ(db.Count("Standards"), rows + 2);
     // Texts stay as typed.
     EXPECT_EQ(db.Rows("SELECT Standard, BenchMarks FROM Standards WHERE ID = (SELECT MAX(ID) FROM Standards)"),
               QList<QStringList>({{U("يصنف الأشكال"), U("يميز المثلث")}}));

@@ -218,21 +218,27 @@ bool BenchMarkIsFiled(const QString& standard, const QString& benchMark)
 
 bool FileStandard(const QString& gradeLevel, const QString& subject, const QString& domain, const QString& standard)
 {
-    Sql::Transaction transaction;
+    // Inside the caller's transaction (an import of many rows), or one of its own.
+    std::optional<Sql::Transaction> transaction;
+    if (!Sql::InTransaction())
+        transaction.emplace();
     const bool filed = StandardIsFiled(standard);
     if (!filed) {
         Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)"),
                   {gradeLevel, standard, subject, domain});
         CatchUp();
     }
-    transaction.Commit();
+    if (transaction)
+        transaction->Commit();
     return !filed;
 }
 
 bool FileBenchMark(const QString& gradeLevel, const QString& subject, const QString& domain,
                    const QString& standard, const QString& benchMark)
 {
-    Sql::Transaction transaction;
+    std::optional<Sql::Transaction> transaction;
+    if (!Sql::InTransaction())
+        transaction.emplace();
     const bool filed = BenchMarkIsFiled(standard, benchMark);
     if (!filed) {
         Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
@@ -240,7 +246,8 @@ bool FileBenchMark(const QString& gradeLevel, const QString& subject, const QStr
                   {gradeLevel, standard, subject, domain, benchMark});
         CatchUp();
     }
-    transaction.Commit();
+    if (transaction)
+        transaction->Commit();
     return !filed;
 }
 

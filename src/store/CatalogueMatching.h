@@ -29,7 +29,8 @@ bool BenchMarkIsFiled(const QString& standard, const QString& benchMark);
 
 // Files a new standard (its own row, no benchmark) unless StandardIsFiled;
 // false when it is a duplicate and nothing was written. The check and the
-// row are one transaction.
+// row are one transaction: the caller's when one is open (an import filing
+// many rows at once), or else one of their own.
 bool FileStandard(const QString& gradeLevel, const QString& subject, const QString& domain, const QString& standard);
 // Files a benchmark row under a standard unless BenchMarkIsFiled; false when
 // it is a duplicate and nothing was written.
