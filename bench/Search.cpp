@@ -79,7 +79,7 @@ void Register(TotalStandards* catalogue, sqlite3* floor)
                                           "FROM CatalogueSearch AS f JOIN Standards AS s ON s.ID = f.rowid "
                                           "WHERE CatalogueSearch MATCH ? ORDER BY f.rowid LIMIT 51");
             Floor::Statement count(floor, "SELECT count(*) FROM (SELECT rowid FROM CatalogueSearch "
-                                          "WHERE CatalogueSearch MATCH ? LIMIT 10001)");
+                                          "WHERE CatalogueSearch MATCH ? LIMIT 1001)");
             const QVariantList values = {QString::fromStdString(match)};
             for (auto _ : state) {
                 first.Bind(values);

@@ -17,7 +17,7 @@ const int kIndexedLength = 3;
 // How many rows a count compares with the short words at most; past them the
 // count is a lower bound. Each comparison costs a read and a normalisation,
 // so this keeps a count of any catalogue within a few milliseconds.
-const qint64 kComparedRows = 2000;
+const qint64 kComparedRows = 1000;
 
 // How many waiting rows are taken at a time.
 const int kCatchUpBatch = 5000;

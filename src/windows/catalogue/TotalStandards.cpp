@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -82,6 +84,25 @@ protected:
         QListWidget::focusInEvent(event);
         if (selectedItems().isEmpty())
             selectionModel()->clearCurrentIndex();
+    }
+};
+
+// The search's panel: a rounded sheet of the window's paper, framed in teal,
+// painted directly (a style sheet would slow every result list's painting).
+class SearchSheet : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath sheet;
+        sheet.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+        p.fillPath(sheet, Palette::Paper);
+        p.setPen(QPen(Palette::TealLight, 2));
+        p.drawPath(sheet);
     }
 };
 
@@ -197,12 +218,9 @@ void TotalStandards::BuildSearch()
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, &TotalStandards::OpenSearch);
 
-    SearchPanel = new QFrame(this);
+    SearchPanel = new SearchSheet(this);
     SearchPanel->setObjectName(QStringLiteral("SearchPanel"));
     SearchPanel->setGeometry(14, 110, 771, 387);
-    SearchPanel->setStyleSheet(QStringLiteral("QFrame#SearchPanel { background: %1; border: 2px solid %2;"
-                                              " border-radius: 8px; }")
-                                   .arg(Palette::Paper.name(), Palette::TealLight.name()));
     auto* lines = new QVBoxLayout(SearchPanel);
     lines->setContentsMargins(10, 10, 10, 8);
     lines->setSpacing(6);
@@ -221,17 +239,15 @@ void TotalStandards::BuildSearch()
     SearchResults->setAccessibleName(QStringLiteral("نتائج البحث"));
     SearchResults->setFont(ArabicFont(11));
     SearchResults->setSelectionMode(QAbstractItemView::SingleSelection);
-    SearchResults->setWordWrap(true);
+    // Every result is two lines, its text cut to the width (whole in its
+    // tooltip), so the list lays out without measuring each entry.
+    SearchResults->setWordWrap(false);
+    SearchResults->setUniformItemSizes(true);
     SearchResults->setSpacing(2);
     SearchResults->setAlternatingRowColors(true);
-    SearchResults->setTextElideMode(Qt::ElideNone);
+    SearchResults->setTextElideMode(Qt::ElideRight);
     SearchResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SearchResults->installEventFilter(this);
-    // The chosen result in the program's teal, as in the catalogue's lists
-    // (the panel's frame style would give the platform's colour).
-    SearchResults->setStyleSheet(QStringLiteral("QListWidget { background: white; alternate-background-color: %1; }"
-                                                "QListWidget::item:selected { background: %2; color: white; }")
-                                     .arg(QColor(0xf8, 0xf4, 0xe8).name(), Palette::TealLight.name()));
     lines->addWidget(SearchResults, 1);
 
     auto* foot = new QHBoxLayout;
@@ -239,7 +255,9 @@ void TotalStandards::BuildSearch()
     SearchCount->setObjectName(QStringLiteral("SearchCount"));
     SearchCount->setFont(ArabicFont(11, true));
     SearchCount->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    SearchCount->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::Teal.name()));
+    QPalette ink = SearchCount->palette();
+    ink.setColor(QPalette::WindowText, Palette::Teal);
+    SearchCount->setPalette(ink);
     SearchCount->setAccessibleName(QStringLiteral("عدد النتائج"));
     foot->addWidget(SearchCount, 1);
     SearchClose = new QPushButton(QStringLiteral("إغلاق البحث"), SearchPanel);
@@ -302,7 +320,8 @@ void TotalStandards::RunSearch()
                 const QString text = hit.benchMark ? QStringLiteral("مؤشر: ") + *hit.benchMark
                                                    : QStringLiteral("معيار: ") + hit.standard;
                 auto* item = new QListWidgetItem(text + QLatin1Char('\n') + place);
-                item->setToolTip(hit.benchMark ? QStringLiteral("المعيار: ") + hit.standard : hit.standard);
+                item->setToolTip(hit.benchMark ? *hit.benchMark + QStringLiteral("\nالمعيار: ") + hit.standard
+                                               : hit.standard);
                 SearchResults->addItem(item);
             }
         }

@@ -54,8 +54,8 @@ public:
 
     // The most results the search shows; the rest are counted.
     static const int kShownResults = 50;
-    // How far the rest are counted before "more than" is said.
-    static const int kCountedResults = 10000;
+    // How far the results are counted; past it the count says "at least".
+    static const int kCountedResults = 1000;
 
     void OpenSearch();
     void CloseSearch();
