@@ -23,6 +23,7 @@
 #include "program/Export.h"
 #include "windows/report/UnitReport.h"
 #include "kit/OpenWindows.h"
+#include "store/CatalogueMatching.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
@@ -393,12 +394,8 @@ void RegisterCatalogue()
         },
         [] { world.catalogue->HotSpotClicked(2); },
         [] {
-            const QString benchMark = Unique("مؤشر جديد");
-            if (!Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
-                             {world.standard4, benchMark}))
-                Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
-                                         "VALUES (?, ?, ?, ?, ?)"),
-                          {world.grade, world.standard4, world.subject, world.domain, benchMark});
+            CatalogueMatching::FileBenchMark(world.grade, world.subject, world.domain, world.standard4,
+                                             Unique("مؤشر جديد"));
         },
         "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) VALUES (?, ?, ?, ?, ?)",
         [] {
@@ -415,11 +412,7 @@ void RegisterCatalogue()
         },
         [] { world.standardAdd->HotSpotClicked(0); },
         [] {
-            const QString text = Unique("أن يصمم الطالب");
-            if (!Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ?"), {text}))
-                Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) "
-                                         "VALUES (?, ?, ?, ?)"),
-                          {world.grade, text, world.subject, world.domain});
+            CatalogueMatching::FileStandard(world.grade, world.subject, world.domain, Unique("أن يصمم الطالب"));
         },
         "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)",
         [] {
