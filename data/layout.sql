@@ -44,6 +44,11 @@ BEGIN
                       AND Subject IS new.Subject AND Domain IS new.Domain);
 END;
 
+-- The places of the rows already stored: none in a new file, every place of
+-- a file of an earlier layout when it is brought up to this one.
+INSERT INTO Places (GradeLevel, Subject, Domain)
+  SELECT GradeLevel, Subject, Domain FROM Standards GROUP BY GradeLevel, Subject, Domain;
+
 -- What the program compares texts by (the duplicate rules, the catalogue
 -- search): each text of the catalogue in the matching form of the program's
 -- normaliser, which ignores short vowels, the forms of alif, the tatweel,
@@ -90,6 +95,10 @@ BEGIN
   INSERT OR IGNORE INTO MatchPending (ID, Indexed, OldStandard, OldBenchMarks)
     VALUES (old.ID, 1, old.Standard, old.BenchMarks);
 END;
+-- Every row already stored waits for its keys: none in a new file, every
+-- row of a file of an earlier layout when it is brought up to this one (the
+-- program makes them right after).
+INSERT INTO MatchPending (ID, Indexed) SELECT ID, 0 FROM Standards;
 
 -- Saved queries the windows read by name. Each reads an index: the lists of
 -- distinct values step from one value to the next through the index, the

@@ -1,14 +1,14 @@
 #include "store/Bloom.h"
 
 #include "store/Normaliser.h"
-#include "store/Sql.h"
+#include "store/Store.h"
 
 namespace Bloom {
 
 QVector<Verb> Verbs()
 {
     QVector<Verb> verbs;
-    Sql::Rows rows = Sql::Run(QStringLiteral("SELECT ArabicName, ArabicLevel FROM Verbs ORDER BY rowid"));
+    Sql::Rows rows = Store::Verbs();
     while (rows.next()) {
         const QString form = Normaliser::ForMatching(Sql::Text(rows, "ArabicName"));
         if (!form.isEmpty())
@@ -20,7 +20,7 @@ QVector<Verb> Verbs()
 QStringList Levels()
 {
     QStringList levels;
-    Sql::Rows rows = Sql::Run(QStringLiteral("SELECT ArabicLevel FROM Levels ORDER BY rowid"));
+    Sql::Rows rows = Store::Levels();
     while (rows.next())
         levels << Sql::Text(rows, "ArabicLevel");
     return levels;

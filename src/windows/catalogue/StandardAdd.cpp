@@ -6,7 +6,7 @@
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
-#include "store/CatalogueMatching.h"
+#include "store/Store.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -106,7 +106,7 @@ void StandardAdd::Store()
         // A standard text is filed once in the whole catalogue, whatever
         // grade level, subject and domain it was filed under before, and
         // however it was typed (vowelled, another form of alif, ...).
-        if (!CatalogueMatching::FileStandard(grade, subject, domain, text))
+        if (!Store::FileStandard(grade, subject, domain, text))
             ShowMessage(this, kStandardExists);
         // Filed or refused as a duplicate, the boxes are ready for the next
         // standard.
