@@ -777,6 +777,18 @@ TEST_F(CatalogueSearchTest, EscapeClosesTheSearchAndGivesTheFocusBack)
     EXPECT_FALSE(button->accessibleName().isEmpty());
 }
 
+TEST_F(CatalogueSearchTest, AFailingSearchSaysWhyBelowItsList)
+{
+    // A file whose layout could not be brought up to date has no search
+    // index yet: the search says so once, not in a box at every letter.
+    db.Exec("DROP TABLE CatalogueSearch; DROP TABLE MatchPending;");
+    OpenByKeyboard();
+    TypeText(search, QStringLiteral("الأعداد"));
+    EXPECT_EQ(results->count(), 0);
+    EXPECT_TRUE(count->text().startsWith(QStringLiteral("البحث غير متاح بعد"))) << count->text().toStdString();
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
 TEST_F(CatalogueSearchTest, AtMostFiftyAreShownAndTheRestCounted)
 {
     Sql::Transaction transaction;

@@ -306,9 +306,11 @@ void TotalStandards::CloseSearch()
     back->setFocus(Qt::PopupFocusReason);
 }
 
+// A search that fails says why below its list rather than in a message box,
+// which would come back at every letter typed.
 void TotalStandards::RunSearch()
 {
-    Guarded(this, [&] {
+    try {
         const QString typed = Search->text();
         const CatalogueMatching::Found found = CatalogueMatching::Search(typed, kShownResults);
         hits_ = found.hits;
@@ -341,7 +343,11 @@ void TotalStandards::RunSearch()
                                : QStringLiteral("تظهر أول %1 نتيجة، وغيرها %2").arg(hits_.size()).arg(rest);
         }
         SearchCount->setText(count);
-    });
+    } catch (const StoreError& error) {
+        hits_.clear();
+        SearchResults->clear();
+        SearchCount->setText(error.text());
+    }
 }
 
 // Chooses the result's place, standard and benchmark in the lists through
