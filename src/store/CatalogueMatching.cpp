@@ -2,6 +2,7 @@
 
 #include "store/Normaliser.h"
 #include "store/Sql.h"
+#include "store/Store.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
@@ -22,11 +23,55 @@ const qint64 kComparedRows = 1000;
 // How many waiting rows are taken at a time.
 const int kCatchUpBatch = 5000;
 
+// The statements of matching, by name (listed with the store's own, so that
+// measurements and query plans see them too).
+const Store::Statement kHasMatching{"MatchingLayout",
+                                    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'MatchPending'"};
+const Store::Statement kAnyPending{"MatchPendingAny", "SELECT 1 FROM MatchPending"};
+const Store::Statement kPending{"MatchPending",
+                                "SELECT p.ID, p.Indexed, p.OldStandard, p.OldBenchMarks, s.ID, s.Standard, s.BenchMarks "
+                                "FROM MatchPending AS p LEFT JOIN Standards AS s ON s.ID = p.ID ORDER BY p.ID LIMIT ?"};
+const Store::Statement kForgetSearchText{"ForgetSearchText",
+                                         "INSERT INTO CatalogueSearch (CatalogueSearch, rowid, Text) "
+                                         "VALUES ('delete', ?, ?)"};
+const Store::Statement kForgetKeys{"ForgetMatchKeys", "DELETE FROM MatchKeys WHERE ID = ?"};
+const Store::Statement kKeepKeys{"KeepMatchKeys",
+                                 "INSERT INTO MatchKeys (ID, StandardKey, BenchMarkKey) VALUES (?, ?, ?)"};
+const Store::Statement kKeepSearchText{"KeepSearchText", "INSERT INTO CatalogueSearch (rowid, Text) VALUES (?, ?)"};
+const Store::Statement kDonePending{"MatchPendingDone", "DELETE FROM MatchPending WHERE ID <= ?"};
+const Store::Statement kStandardCandidates{"StandardCandidates",
+                                           "SELECT s.Standard FROM MatchKeys AS m JOIN Standards AS s ON s.ID = m.ID "
+                                           "WHERE m.StandardKey = ?"};
+const Store::Statement kBenchMarkCandidates{"BenchMarkCandidates",
+                                            "SELECT s.Standard, s.BenchMarks FROM MatchKeys AS m "
+                                            "JOIN Standards AS s ON s.ID = m.ID "
+                                            "WHERE m.StandardKey = ? AND m.BenchMarkKey = ?"};
+const Store::Statement kFound{"SearchCatalogue",
+                              "SELECT s.ID, s.GradeLevel, s.Subject, s.Domain, s.Standard, s.BenchMarks "
+                              "FROM CatalogueSearch AS f JOIN Standards AS s ON s.ID = f.rowid "
+                              "WHERE CatalogueSearch MATCH ? ORDER BY f.rowid"};
+const Store::Statement kCountFound{"CountCatalogueMatches",
+                                   "SELECT count(*) FROM (SELECT rowid FROM CatalogueSearch "
+                                   "WHERE CatalogueSearch MATCH ? LIMIT ?)"};
+const Store::Statement kFoundTexts{"CatalogueMatchTexts",
+                                   "SELECT s.Standard, s.BenchMarks FROM CatalogueSearch AS f "
+                                   "JOIN Standards AS s ON s.ID = f.rowid WHERE CatalogueSearch MATCH ?"};
+
+QString Text(const Store::Statement& statement)
+{
+    return QString::fromUtf8(statement.text);
+}
+
+QString StoreText(const char* name)
+{
+    return QString::fromUtf8(Store::StatementText(name));
+}
+
 // True when the database has the matching keys (a database whose layout could
 // not be brought up to date has not).
 bool HasMatchingLayout()
 {
-    return Sql::HasRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'MatchPending'"));
+    return Sql::HasRow(Text(kHasMatching));
 }
 
 // A stored text; a missing value, or bytes another tool stored as a blob
@@ -74,10 +119,7 @@ bool CatchUpBatch()
 {
     QVector<Note> notes;
     {
-        Sql::Rows rows = Sql::Run(
-            QStringLiteral("SELECT p.ID, p.Indexed, p.OldStandard, p.OldBenchMarks, s.ID, s.Standard, s.BenchMarks "
-                           "FROM MatchPending AS p LEFT JOIN Standards AS s ON s.ID = p.ID ORDER BY p.ID LIMIT ?"),
-            {kCatchUpBatch});
+        Sql::Rows rows = Sql::Run(Text(kPending), {kCatchUpBatch});
         while (rows.next()) {
             Note note;
             note.id = rows.value(0).toLongLong();
@@ -98,22 +140,19 @@ bool CatchUpBatch()
             // text it was made from.
             const QString old = SearchTextOf(note.oldStandard, note.oldBenchMark);
             if (!old.isEmpty())
-                Sql::Exec(QStringLiteral("INSERT INTO CatalogueSearch (CatalogueSearch, rowid, Text) "
-                                         "VALUES ('delete', ?, ?)"),
-                          {note.id, old});
+                Sql::Exec(Text(kForgetSearchText), {note.id, old});
         }
-        Sql::Exec(QStringLiteral("DELETE FROM MatchKeys WHERE ID = ?"), {note.id});
+        Sql::Exec(Text(kForgetKeys), {note.id});
         if (!note.present)
             continue;
-        Sql::Exec(QStringLiteral("INSERT INTO MatchKeys (ID, StandardKey, BenchMarkKey) VALUES (?, ?, ?)"),
-                  {note.id, KeyOf(note.standard), KeyOf(note.benchMark)});
+        Sql::Exec(Text(kKeepKeys), {note.id, KeyOf(note.standard), KeyOf(note.benchMark)});
         const QString text = SearchTextOf(note.standard, note.benchMark);
         if (!text.isEmpty())
-            Sql::Exec(QStringLiteral("INSERT INTO CatalogueSearch (rowid, Text) VALUES (?, ?)"), {note.id, text});
+            Sql::Exec(Text(kKeepSearchText), {note.id, text});
     }
     // The batch is every waiting row up to its last identifier: nothing here
     // wrote to Standards, so no row was noted meanwhile.
-    Sql::Exec(QStringLiteral("DELETE FROM MatchPending WHERE ID <= ?"), {notes.last().id});
+    Sql::Exec(Text(kDonePending), {notes.last().id});
     return true;
 }
 
@@ -146,15 +185,6 @@ bool HoldsEvery(const QString& form, const QStringList& words)
     return true;
 }
 
-const QString& FoundRows()
-{
-    static const QString text = QStringLiteral(
-        "SELECT s.ID, s.GradeLevel, s.Subject, s.Domain, s.Standard, s.BenchMarks "
-        "FROM CatalogueSearch AS f JOIN Standards AS s ON s.ID = f.rowid "
-        "WHERE CatalogueSearch MATCH ? ORDER BY f.rowid");
-    return text;
-}
-
 void CatchUpIfPossible()
 {
     // A search works on what the index holds when the file is busy.
@@ -169,7 +199,7 @@ void CatchUpIfPossible()
 
 void CatchUp()
 {
-    if (!HasMatchingLayout() || !Sql::HasRow(QStringLiteral("SELECT 1 FROM MatchPending")))
+    if (!HasMatchingLayout() || !Sql::HasRow(Text(kAnyPending)))
         return;
     if (Sql::InTransaction()) {
         while (CatchUpBatch()) {
@@ -185,13 +215,11 @@ void CatchUp()
 bool StandardIsFiled(const QString& standard)
 {
     if (!HasMatchingLayout())
-        return Sql::HasRow(QStringLiteral("SELECT 1 FROM Standards WHERE Standard = ?"), {standard});
+        return Sql::HasRow(StoreText("StandardFiled"), {standard});
     CatchUp();
     const QString form = Normaliser::ForMatching(standard);
     // The fingerprint finds the candidates; the texts decide.
-    Sql::Rows rows = Sql::Run(QStringLiteral("SELECT s.Standard FROM MatchKeys AS m JOIN Standards AS s ON s.ID = m.ID "
-                                             "WHERE m.StandardKey = ?"),
-                              {Normaliser::Fingerprint(form)});
+    Sql::Rows rows = Sql::Run(Text(kStandardCandidates), {Normaliser::Fingerprint(form)});
     while (rows.next())
         if (SameForm(rows.value(0), form))
             return true;
@@ -201,14 +229,11 @@ bool StandardIsFiled(const QString& standard)
 bool BenchMarkIsFiled(const QString& standard, const QString& benchMark)
 {
     if (!HasMatchingLayout())
-        return Sql::HasRow(QStringLiteral("SELECT 1 FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
-                           {standard, benchMark});
+        return Sql::HasRow(StoreText("BenchMarkFiled"), {standard, benchMark});
     CatchUp();
     const QString standardForm = Normaliser::ForMatching(standard);
     const QString benchMarkForm = Normaliser::ForMatching(benchMark);
-    Sql::Rows rows = Sql::Run(QStringLiteral("SELECT s.Standard, s.BenchMarks FROM MatchKeys AS m "
-                                             "JOIN Standards AS s ON s.ID = m.ID "
-                                             "WHERE m.StandardKey = ? AND m.BenchMarkKey = ?"),
+    Sql::Rows rows = Sql::Run(Text(kBenchMarkCandidates),
                               {Normaliser::Fingerprint(standardForm), Normaliser::Fingerprint(benchMarkForm)});
     while (rows.next())
         if (SameForm(rows.value(0), standardForm) && SameForm(rows.value(1), benchMarkForm))
@@ -224,8 +249,7 @@ bool FileStandard(const QString& gradeLevel, const QString& subject, const QStri
         transaction.emplace();
     const bool filed = StandardIsFiled(standard);
     if (!filed) {
-        Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)"),
-                  {gradeLevel, standard, subject, domain});
+        Sql::Exec(StoreText("FileStandard"), {gradeLevel, standard, subject, domain});
         CatchUp();
     }
     if (transaction)
@@ -241,9 +265,7 @@ bool FileBenchMark(const QString& gradeLevel, const QString& subject, const QStr
         transaction.emplace();
     const bool filed = BenchMarkIsFiled(standard, benchMark);
     if (!filed) {
-        Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
-                  {gradeLevel, standard, subject, domain, benchMark});
+        Sql::Exec(StoreText("FileBenchMark"), {gradeLevel, standard, subject, domain, benchMark});
         CatchUp();
     }
     if (transaction)
@@ -274,7 +296,7 @@ Found Search(const QString& typed, int limit)
         throw StoreError(QStringLiteral("البحث غير متاح بعد: لم يمكن تجهيز قاعدة البيانات له لأن برنامجا آخر "
                                         "كان يستخدم الملف. أغلق البرنامج الآخر ثم أعد تشغيل البرنامج."));
     CatchUpIfPossible();
-    Sql::Rows rows = Sql::Run(FoundRows(), {query.match});
+    Sql::Rows rows = Sql::Run(Text(kFound), {query.match});
     while (rows.next()) {
         Hit hit;
         hit.id = rows.value(0).toLongLong();
@@ -303,9 +325,7 @@ Count CountMatches(const QString& typed, qint64 cap)
     if (query.others.isEmpty()) {
         // The index alone answers; one more than the cap tells that it is
         // passed.
-        count.count = Sql::Scalar(QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM CatalogueSearch "
-                                                 "WHERE CatalogueSearch MATCH ? LIMIT ?)"),
-                                  {query.match, cap + 1})
+        count.count = Sql::Scalar(Text(kCountFound), {query.match, cap + 1})
                           .toLongLong();
         if (count.count > cap) {
             count.count = cap;
@@ -315,10 +335,7 @@ Count CountMatches(const QString& typed, qint64 cap)
     }
     // Each row the index finds is compared with the short words; after a
     // number of rows the count so far is a lower bound.
-    Sql::Rows rows = Sql::Run(QStringLiteral("SELECT s.Standard, s.BenchMarks FROM CatalogueSearch AS f "
-                                             "JOIN Standards AS s ON s.ID = f.rowid "
-                                             "WHERE CatalogueSearch MATCH ?"),
-                              {query.match});
+    Sql::Rows rows = Sql::Run(Text(kFoundTexts), {query.match});
     qint64 examined = 0;
     while (rows.next()) {
         if (examined++ == std::min(cap, kComparedRows) || count.count == cap) {
@@ -329,6 +346,15 @@ Count CountMatches(const QString& typed, qint64 cap)
             ++count.count;
     }
     return count;
+}
+
+const std::vector<Store::Statement>& Statements()
+{
+    static const std::vector<Store::Statement> all = {
+        kHasMatching,         kAnyPending, kPending,    kForgetSearchText, kForgetKeys,
+        kKeepKeys,            kKeepSearchText, kDonePending, kStandardCandidates,
+        kBenchMarkCandidates, kFound,      kCountFound, kFoundTexts};
+    return all;
 }
 
 }  // namespace CatalogueMatching

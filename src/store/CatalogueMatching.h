@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include "store/Store.h"
+
+#include <vector>
 #include <optional>
 
 // The catalogue as the program matches it: the duplicate rules and the
@@ -74,5 +78,9 @@ struct Count {
     bool capped = false;
 };
 Count CountMatches(const QString& typed, qint64 cap);
+
+// Every statement behind the functions above, by name (Store::Statements
+// lists them with the store's own).
+const std::vector<Store::Statement>& Statements();
 
 }  // namespace CatalogueMatching

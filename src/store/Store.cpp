@@ -186,11 +186,17 @@ Sql::Rows UnitStand(const QString& unitName)
 
 const std::vector<Statement>& Statements()
 {
-    static const std::vector<Statement> all = {
-        kGradeLevels, kSubjects,       kDomains,      kStandards,     kBenchMarks,      kBenchMarkFiled,
-        kFileBenchMark, kStandardFiled, kFileStandard, kStandardIdOf, kStandardNameOf,  kPlaceRow,
-        kLevels,       kUnits,          kScales,       kUnitStandards, kIndicators,      kAddIndicator,
-        kUpdateIndicator, kDeleteIndicator, kVerbsOfLevel, kVerbs,    kSaveScaleGrade,  kUnitStand};
+    static const std::vector<Statement> all = [] {
+        std::vector<Statement> list = {
+            kGradeLevels, kSubjects,       kDomains,      kStandards,     kBenchMarks,      kBenchMarkFiled,
+            kFileBenchMark, kStandardFiled, kFileStandard, kStandardIdOf, kStandardNameOf,  kPlaceRow,
+            kLevels,       kUnits,          kScales,       kUnitStandards, kIndicators,      kAddIndicator,
+            kUpdateIndicator, kDeleteIndicator, kVerbsOfLevel, kVerbs,    kSaveScaleGrade,  kUnitStand};
+        // The duplicate rules and the catalogue search.
+        const std::vector<Statement>& matching = CatalogueMatching::Statements();
+        list.insert(list.end(), matching.begin(), matching.end());
+        return list;
+    }();
     return all;
 }
 
