@@ -66,11 +66,6 @@ void Exec(const Statement& statement, const QVariantList& values)
     Sql::Exec(TextOf(statement), values);
 }
 
-bool HasRow(const Statement& statement, const QVariantList& values)
-{
-    return Sql::HasRow(TextOf(statement), values);
-}
-
 }  // namespace
 
 Sql::Rows GradeLevelGrouped()

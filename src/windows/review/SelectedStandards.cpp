@@ -3,6 +3,7 @@
 #include "kit/Appearance.h"
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
+#include "kit/TextLimit.h"
 #include "windows/report/UnitReport.h"
 #include "windows/review/BloomCoverageChart.h"
 #include "store/Bloom.h"
@@ -110,7 +111,7 @@ void SelectedStandards::unitNameClick()
         Standards->clear();
         Coverage->Clear();
         shownIndex_ = -1;
-        const QVector<UnitStandRow> rows = UnitStandRows(UnitName->currentText());
+        const QVector<UnitStandRow> rows = UnitStandRows(WholeText(UnitName));
         const QString text = UnitReportText(rows, ReportForm::Review);
         Standards->setPlainText(text);
         // Every indicator line of the outline counts once.
