@@ -41,15 +41,6 @@ void Paste(QWidget* box, const QString& text)
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
 }
 
-QString TextOf(QWidget* box)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        return line->text();
-    if (auto* combo = qobject_cast<QComboBox*>(box))
-        return combo->currentText();
-    return qobject_cast<QPlainTextEdit*>(box)->toPlainText();
-}
-
 // A text of that many characters, Arabic with a blank now and then.
 QString Long(int length)
 {
