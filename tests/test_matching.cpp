@@ -400,3 +400,20 @@ TEST(Matching, SearchShowsAtMostTheLimitAndCountsTheRest)
     EXPECT_EQ(CatalogueMatching::Search(U("مهاره رقم 7"), 50).hits.size(), 6);  // 7, 17, ... 57
     EXPECT_EQ(CatalogueMatching::Search(U("مهاره رقم 42"), 50).hits.size(), 1);
 }
+
+TEST(Matching, LongAndStrangeSearchesFindNothingAndFailNothing)
+{
+    TestDatabase db;
+    db.Exec(U(kSearchCatalogue));
+    QString manyWords;
+    for (int i = 0; i < 2000; ++i)
+        manyWords += U("كلمة%1 ").arg(i);
+    const QString oneLongWord(10000, QChar(0x0628));
+    const QString marksOnly = QString(200, QChar(0x064E)) + QString(200, QChar(0x0640));
+    for (const QString& typed : {manyWords, oneLongWord, marksOnly, U("\"\" '' ; -- () {} ^ : NEAR"),
+                                 QString(QChar(0xD83D)) + U("الاعداد")}) {
+        const CatalogueMatching::Found found = CatalogueMatching::Search(typed, 50);
+        EXPECT_TRUE(found.hits.isEmpty());
+        EXPECT_EQ(CatalogueMatching::CountMatches(typed, 1000).count, 0);
+    }
+}
