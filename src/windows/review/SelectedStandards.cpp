@@ -9,6 +9,8 @@
 #include "windows/report/MeasurementTool.h"
 #include "windows/report/PrintedTool.h"
 #include "windows/report/UnitReport.h"
+#include "windows/review/BloomCoverageChart.h"
+#include "store/Bloom.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
 
@@ -65,7 +67,11 @@ SelectedStandards::SelectedStandards(QWidget* parent)
     option.setAlignment(Qt::AlignRight);
     Standards->document()->setDefaultTextOption(option);
 
+    Coverage = new BloomCoverageChart(this);
+    Coverage->setGeometry(566, 160, 218, 345);
+
     setTabOrder(UnitName, Standards);
+    setTabOrder(Standards, Coverage);
 
     // Ctrl+P: the print preview of the chosen unit's rating table, the same
     // document the export writes as Standards.pdf.
@@ -110,6 +116,7 @@ void SelectedStandards::formActivate()
             UnitName->clearEditText();
         }
         Standards->clear();
+        Coverage->Clear();
         shownIndex_ = -1;
     });
 }
@@ -118,6 +125,7 @@ void SelectedStandards::unitNameClick()
 {
     Guarded(this, [&] {
         Standards->clear();
+        Coverage->Clear();
         shownIndex_ = -1;
         shownUnit_.clear();
         shownRows_.clear();
@@ -125,6 +133,11 @@ void SelectedStandards::unitNameClick()
         QVector<UnitStandRow> rows = UnitStandRows(unit);
         const QString text = UnitReportText(rows, ReportForm::Review);
         Standards->setPlainText(text);
+        // Every indicator line of the outline counts once.
+        QStringList indicators;
+        for (const UnitStandRow& row : rows)
+            indicators << row.BenchMark.value_or(QString());
+        Coverage->SetCoverage(Bloom::CoverageOf(indicators, Bloom::Levels(), Bloom::Verbs()));
         Standards->document()->setModified(false);
         shownIndex_ = UnitName->currentIndex();
         shownUnit_ = unit;
