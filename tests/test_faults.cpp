@@ -335,8 +335,9 @@ TEST(Faults, WriterKilledInTheMiddleOfABurst)
             ASSERT_EQ(rows.value(i), ExpectedRows(round.writer, i, round.group)) << round.writer << " write " << i;
         // At most the write in flight beyond them, and whole.
         ASSERT_LE(rows.size(), acknowledged + 1) << round.writer;
-        if (rows.size() == acknowledged + 1)
+        if (rows.size() == acknowledged + 1) {
             EXPECT_EQ(rows.value(acknowledged), ExpectedRows(round.writer, acknowledged, round.group));
+        }
         done[round.writer] = int(rows.size());
         for (auto earlier = done.cbegin(); earlier != done.cend(); ++earlier)
             EXPECT_EQ(RowsOf(earlier.key()).size(), earlier.value()) << earlier.key().toStdString();

@@ -23,13 +23,6 @@
 
 namespace {
 
-const QString kExported = QStringLiteral("تصدير الي ملف اكسل");
-const QString kNoUnit = QStringLiteral("لابد من تحديد الوحدة المطلوب انشاء اداة القياس لها");
-
-std::string Std(const QString& text)
-{
-    return text.toStdString();
-}
 
 std::string Hex(const QByteArray& bytes)
 {

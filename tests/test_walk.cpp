@@ -427,12 +427,6 @@ const char* WinName(Win w)
     return names[int(w)];
 }
 
-const char* ActName(Act a)
-{
-    static const char* const names[] = {"activate", "close", "hover", "click", "choose", "focus", "type"};
-    return names[int(a)];
-}
-
 // The named controls of each window, as the teacher meets them.
 const QStringList& Controls(Win w)
 {

@@ -113,6 +113,9 @@ int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
     SetUpApplication(app);
+    // The installed desktop entry, so that a desktop shows the program's
+    // name and icon for its windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mizan"));
     app.setQuitOnLastWindowClosed(false);
     EndOnSignals(&app);
 
