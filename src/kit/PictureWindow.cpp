@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -37,7 +38,7 @@ PictureWindow::PictureWindow(const char* objectName, const QString& caption, con
     PClip2 = new PictureClip("PClip2", pictures.pressed, this);
     setMouseTracking(true);
     for (int i = 0; i < layout.buttons.size(); ++i)
-        Image1.append(new HotSpot(this, i, layout.buttons.at(i).twips));
+        Image1.append(new HotSpot(this, i, layout.buttons.at(i).twips, layout.buttons.at(i).label));
 }
 
 void PictureWindow::ShowHotSpotLook(int i, PictureClip* holder)
@@ -96,4 +97,48 @@ void PictureWindow::mouseMoveEvent(QMouseEvent* event)
     // a control lying over the picture is not a move over the bare window.
     if (!childAt(event->position().toPoint()))
         BareMoved();
+}
+
+void PictureWindow::HotSpotFocused(int, Qt::FocusReason) {}
+
+QVector<HotSpot*> PictureWindow::HotSpotsInReadingOrder() const
+{
+    QVector<HotSpot*> order = Image1;
+    // Two buttons whose heights overlap stand in one row: the one further
+    // right comes first. Otherwise the higher one comes first.
+    std::stable_sort(order.begin(), order.end(), [](const HotSpot* a, const HotSpot* b) {
+        const QRect ra = a->geometry(), rb = b->geometry();
+        const bool sameRow = ra.top() <= rb.bottom() && rb.top() <= ra.bottom();
+        if (sameRow)
+            return ra.right() > rb.right();
+        return ra.top() < rb.top();
+    });
+    return order;
+}
+
+void PictureWindow::orderHotSpotsForKeyboard()
+{
+    // The hot-spots were made before the window's controls; the controls'
+    // own order is set by each window. Find the last widget of the chain that
+    // is not a hot-spot and hang the hot-spots after it.
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!qobject_cast<HotSpot*>(w))
+            last = w;
+    }
+    QWidget* previous = last;
+    for (HotSpot* spot : HotSpotsInReadingOrder()) {
+        if (previous)
+            setTabOrder(previous, spot);
+        previous = spot;
+    }
+}
+
+void PictureWindow::showEvent(QShowEvent* event)
+{
+    if (!keyboardOrdered_) {
+        keyboardOrdered_ = true;
+        orderHotSpotsForKeyboard();
+    }
+    ProgramWindow::showEvent(event);
 }

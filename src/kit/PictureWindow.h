@@ -39,6 +39,12 @@ public:
     // A move at a point of the window: routed to the hot-spot under it, or
     // to the bare surface.
     void PointerMovedAt(const QPoint& point, int buttonState);
+    // Hot-spot i has got the keyboard focus, for this reason.
+    virtual void HotSpotFocused(int i, Qt::FocusReason reason);
+
+    // The hot-spots in keyboard order: the order in which the painted buttons
+    // are read, row by row from the top, each row from right to left.
+    QVector<HotSpot*> HotSpotsInReadingOrder() const;
 
 protected:
     // What a click on hot-spot i does.
@@ -46,7 +52,13 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Puts the hot-spots at the end of the window's keyboard order, after
+    // its own controls, in reading order.
+    void orderHotSpotsForKeyboard();
+
     QImage background_;
+    bool keyboardOrdered_ = false;
 };

@@ -6,6 +6,8 @@
 #include "store/MyDefs.h"
 #include "windows/report/UnitReport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -30,7 +32,10 @@ void ExportCurrentUnit(MainScreen* menu)
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(UnitReportText(rows, ReportForm::Export));
 
-        WriteExportFile(ExportFilePath(), ToWindows1256(TextWithCrLf(menu->Standards) + QStringLiteral("\r\n")));
-        ShowMessage(menu, QStringLiteral("تصدير الي ملف اكسل"));
+        const QString path = ExportFilePath();
+        WriteExportFile(path, ToWindows1256(TextWithCrLf(menu->Standards) + QStringLiteral("\r\n")));
+        // The closing message says where the file went, on a line of its own.
+        ShowMessage(menu, QStringLiteral("تصدير الي ملف اكسل") + QLatin1Char('\n') +
+                              QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     });
 }

@@ -58,6 +58,8 @@ public:
 protected:
     void formActivate() override;
     void paintEvent(QPaintEvent* event) override;
+    // Escape presses "خروج".
+    void escapePressed() override;
 
 private:
     void formLoad();
@@ -79,6 +81,8 @@ private:
     qint64 firstIndicatorRow(const QString& unit, qint64 standard, const QString& text) const;
     int selectedIndicator() const;
     void showLevelVerbs();
+    // The check's result in Valuation, also for a screen reader.
+    void showValuation(const QString& text);
 
     QImage backdrop_;
     // Set while the window itself changes the lists' selection, so that the

@@ -7,6 +7,7 @@
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
 #include "store/Sql.h"
+#include "store/TextRules.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,10 +67,16 @@ StandardAdd::StandardAdd(QWidget* parent)
     // Lines start at the right, as in the one-line boxes.
     QTextOption lines = Standard->document()->defaultTextOption();
     lines.setTextDirection(Qt::RightToLeft);
-    lines.setAlignment(Qt::AlignRight);
+    lines.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     Standard->document()->setDefaultTextOption(lines);
     // Tab moves on to the next box, as in the one-line boxes.
     Standard->setTabChangesFocus(true);
+
+    // Named for a screen reader by the captions painted beside them.
+    GradeLevel->setAccessibleName(QStringLiteral("المرحلة الدراسية"));
+    Subject->setAccessibleName(QStringLiteral("المادة الدراسية"));
+    Domain->setAccessibleName(QStringLiteral("مجال المعيار"));
+    Standard->setAccessibleName(QStringLiteral("المعيار"));
 
     setTabOrder(GradeLevel, Subject);
     setTabOrder(Subject, Domain);
@@ -103,6 +110,9 @@ void StandardAdd::Store()
         return;
 
     Guarded(this, [&] {
+        // A blank standard text is refused like a failed check: the boxes
+        // keep what was typed.
+        TextRules::RequireStandardText(text);
         // A standard text is filed once in the whole catalogue, whatever
         // grade level, subject and domain it was filed under before.
         if (Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ?"), {text})) {

@@ -10,6 +10,7 @@
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
+#include "store/TextRules.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -134,6 +135,14 @@ TotalStandards::TotalStandards(QWidget* parent)
     BenchMark->setObjectName(QStringLiteral("BenchMark"));
     BenchMark->setGeometry(28, 461, 378, 34);
     BenchMark->setFont(ArabicFont(12));
+
+    // Named for a screen reader by the captions painted above them.
+    GradeLevel->setAccessibleName(QStringLiteral("المرحلة الدراسية"));
+    Subject->setAccessibleName(QStringLiteral("المادة الدراسية"));
+    Domain->setAccessibleName(QStringLiteral("مجال المعيار"));
+    Standards->setAccessibleName(QStringLiteral("المعيار"));
+    BenchMarks->setAccessibleName(QStringLiteral("مؤشرات القياس"));
+    BenchMark->setAccessibleName(QStringLiteral("مؤشر قياس جديد"));
 
     setTabOrder(GradeLevel, Subject);
     setTabOrder(Subject, Domain);
@@ -300,18 +309,22 @@ void TotalStandards::AddBenchMark()
         return;
 
     Guarded(this, [&] {
+        // A blank benchmark is refused like a failed check: the box keeps it.
+        TextRules::RequireBenchMarkText(benchMark);
         // A benchmark text is filed once per standard text, whatever grade
-        // level, subject and domain the earlier row stands under.
+        // level, subject and domain the earlier row stands under. Only a
+        // filed benchmark joins the list the placement writes from, so that
+        // a placement writes each benchmark once; filed or refused, the box
+        // is ready for the next one.
         if (Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
                         {standard, benchMark})) {
             ShowMessage(this, kBenchMarkExists);
-        } else {
-            Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
-                                     "VALUES (?, ?, ?, ?, ?)"),
-                      {grade, standard, subject, domain, benchMark});
+            BenchMark->clear();
+            return;
         }
-        // Filed or already there, the text joins the list the placement
-        // writes from, and the box is ready for the next one.
+        Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {grade, standard, subject, domain, benchMark});
         BenchMarks->addItem(benchMark);
         BenchMark->clear();
     });
@@ -320,10 +333,11 @@ void TotalStandards::AddBenchMark()
 void TotalStandards::PlaceStandardIntoUnit()
 {
     if (MyDefs::ActiveUnitName.isEmpty()) {
-        const QString answer = AskText(this, kAskUnitName);
-        // No name, no placement: rows under an empty name belong to no unit.
-        // The question comes again at the next placement.
-        if (answer.isEmpty())
+        // The name is taken without blanks around it. No name, or blanks
+        // only, no placement: rows under such a name belong to no unit that
+        // the builder could choose. The question comes again next time.
+        const QString answer = AskText(this, kAskUnitName).trimmed();
+        if (TextRules::IsBlank(answer))
             return;
         MyDefs::ActiveUnitName = answer;
     }
