@@ -88,7 +88,14 @@ TEST(UnitReportText, RowSequencesInBothForms)
          "A:|D:|S.|1-b1.\tx|a:|D :|S .|1-b2.\tx|s.|1-b3.\tx|"},
         {"Arabic texts, spaces and punctuation inside values are kept",
          {Row("علوم", "الحياة", "يصف النبات: جذر، ساق.", " الجذر ", "ثلاثي")},
-         "علوم:|الحياة:|يصف النبات: جذر، ساق..|1- الجذر .\tثلاثي|"},
+         "علوم:|الحياة:|يصف النبات: جذر، ساق.|1- الجذر .\tثلاثي|"},
+        {"a text that ends with a full stop of its own gets no second one",
+         {Row("A", "D", "S.", "b1.", "x"), Row("A", "D", "S.", QString::fromUtf8("ب\u06d4"), "y"),
+          Row("A", "D", "T. ", "b3 . ", "z"), Row("A", "D", ".", ".", "")},
+         QString::fromUtf8("A:|D:|S.|1-b1.\tx|2-ب\u06d4\ty|T. |1-b3 . \tz|.|1-.\t|")},
+        {"a stop inside the text, or another mark at its end, still gets one",
+         {Row("A", "D", "S.1", "b1!", "x"), Row("A", "D", "S.1", QString::fromUtf8("ب\u061f"), "y")},
+         QString::fromUtf8("A:|D:|S.1.|1-b1!.\tx|2-ب\u061f.\ty|")},
         {"no rows", {}, ""},
     };
     for (const Case& c : cases) {
@@ -202,6 +209,8 @@ protected:
         WindowTest::TearDown();
     }
     void ClickExport() { QTest::mouseClick(menu->Image1[3], Qt::LeftButton); }
+    // The closing message: the fixed line, then the file's full path.
+    QString Exported() const { return kExported + QLatin1Char('\n') + QDir::toNativeSeparators(path); }
 
     std::unique_ptr<MainScreen> menu;
     QTemporaryDir folder;
@@ -215,7 +224,7 @@ TEST_F(ExportTest, WritesTheUnitInWindows1256AndEachExportOnlyItsUnit)
     MyDefs::ActiveUnitName = QStringLiteral("النبات");
     ClickExport();
     EXPECT_EQ(Hex(ReadAll(path)), Hex(kPlantFile));
-    EXPECT_EQ(prompter.messages, QStringList({kExported}));
+    EXPECT_EQ(prompter.messages, QStringList({Exported()}));
 
     // A second export in the same run replaces the file with the second
     // unit's text alone, and the buffer holds that text alone.
@@ -223,7 +232,7 @@ TEST_F(ExportTest, WritesTheUnitInWindows1256AndEachExportOnlyItsUnit)
     ClickExport();
     EXPECT_EQ(ReadAll(path), QByteArray("Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\ttwo\r\n\r\n"));
     EXPECT_EQ(Std(menu->Standards->toPlainText()), "Math:\nNumbers:\nCounts.\n1-to ten.\ttwo\n");
-    EXPECT_EQ(prompter.messages, QStringList({kExported, kExported}));
+    EXPECT_EQ(prompter.messages, QStringList({Exported(), Exported()}));
 
     // A unit without rows: the file holds only the final line end.
     MyDefs::ActiveUnitName = QStringLiteral("empty");
@@ -251,7 +260,7 @@ TEST_F(ExportTest, ChoosesTheUnit)
     ClickExport();
     EXPECT_EQ(Std(MyDefs::BuilderUnitName), "it's");
     EXPECT_EQ(Hex(ReadAll(path)), Hex(kPlantFile));
-    EXPECT_EQ(prompter.messages, QStringList({kNoUnit, kExported, kExported}));
+    EXPECT_EQ(prompter.messages, QStringList({kNoUnit, Exported(), Exported()}));
 }
 
 TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
@@ -281,7 +290,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
     prompter.messages.clear();
     SetExportFilePath(path);
     ClickExport();
-    EXPECT_EQ(prompter.messages, QStringList({kExported}));
+    EXPECT_EQ(prompter.messages, QStringList({Exported()}));
     EXPECT_EQ(ReadAll(path), QByteArray("Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\ttwo\r\n\r\n"));
 }
 
@@ -298,7 +307,7 @@ TEST_F(ExportTest, GoesToTheHomeFolderWhereThereIsNoCDrive)
     ClickExport();
     qputenv("HOME", savedHome);
     EXPECT_EQ(ReadAll(home.filePath("Standards.xls")), QByteArray("Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\ttwo\r\n\r\n"));
-    EXPECT_EQ(prompter.messages, QStringList({kExported}));
+    EXPECT_EQ(prompter.messages, QStringList({kExported + QLatin1Char('\n') + QDir(home.path()).filePath("Standards.xls")}));
 #endif
 }
 
@@ -313,7 +322,7 @@ TEST_F(ExportTest, LibreOfficeCalcReadsTheFile)
 
     MyDefs::ActiveUnitName = QStringLiteral("النبات");
     ClickExport();
-    ASSERT_EQ(prompter.messages, QStringList({kExported}));
+    ASSERT_EQ(prompter.messages, QStringList({Exported()}));
 
     // A scratch home and profile, so no setting of the machine's user plays
     // a part and nothing of the teacher's is touched.

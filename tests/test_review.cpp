@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
@@ -91,7 +92,7 @@ TEST_F(ReviewTest, Controls)
     EXPECT_EQ(unitName->width(), 533);
     EXPECT_TRUE(unitName->isEditable());
     EXPECT_EQ(standards->geometry(), QRect(33, 93, 520, 406));
-    EXPECT_EQ(standards->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(standards->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(standards->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_FALSE(standards->isReadOnly());
     EXPECT_EQ(unitName->layoutDirection(), Qt::RightToLeft);
@@ -184,4 +185,37 @@ TEST_F(ReviewTest, ExitClosesAndTheNextShowLoadsAfresh)
     ShowActive(again);
     EXPECT_EQ(Std(again->findChild<QPlainTextEdit*>("Standards")->toPlainText()), "");
     EXPECT_EQ(again->findChild<QComboBox*>("UnitName")->count(), 2);
+}
+
+// A unit longer than the box: a scroll bar shows, and the keyboard reaches
+// the last line. A short unit shows none.
+TEST_F(ReviewTest, ALongUnitScrolls)
+{
+    QString rows;
+    for (int i = 1; i <= 40; ++i)
+        rows += QStringLiteral("('طويلة', 1, 'مؤشر رقم %1 يقيس فهم الطالب لأجزاء النبات ووظائفها', NULL),").arg(i);
+    rows.chop(1);
+    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES " + rows + ";");
+    ActivateAgain();
+
+    Choose("it's");
+    QTest::qWait(0);
+    EXPECT_FALSE(standards->verticalScrollBar()->isVisible());
+
+    Choose("طويلة");
+    QTest::qWait(0);
+    QScrollBar* bar = standards->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    // The last line is out of sight until the teacher goes there.
+    const QRect viewport = standards->viewport()->rect();
+    standards->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(standards, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(standards, Qt::Key_Up);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(viewport.contains(standards->cursorRect()));
+    EXPECT_TRUE(standards->textCursor().block().text().startsWith(QStringLiteral("40-")));
+    // Nothing to scroll sideways: the lines wrap.
+    EXPECT_FALSE(standards->horizontalScrollBar()->isVisible());
 }
