@@ -62,6 +62,9 @@ SelectedStandards::SelectedStandards(QWidget* parent)
     UnitName->setAccessibleName(QStringLiteral("اختر الوحدة"));
     Standards->setAccessibleName(QStringLiteral("معايير ومؤشرات قياس الوحدة المحددة"));
 
+    // Tab moves on to the buttons: the outline holds no tabs of its own.
+    Standards->setTabChangesFocus(true);
+
     setTabOrder(UnitName, Standards);
 
     // A new entry chosen (by the pointer, the keyboard, or the list's own
