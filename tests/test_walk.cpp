@@ -678,6 +678,30 @@ const QString kNothingToDelete = QStringLiteral("لابد من تحديد مؤش
 const QString kNoScaleName = QStringLiteral("لابد من ادخال اسم التدريج");
 const QString kNoScaleGrade = QStringLiteral("لابد من ادخال اسم المؤشر");
 const QString kNoScaleValue = QStringLiteral("لابد من ادخال قيمة المؤشر");
+const QString kNoBenchMarkText = QStringLiteral("لابد من كتابة مؤشر القياس");
+const QString kNoStandardText = QStringLiteral("لابد من كتابة نص المعيار");
+
+// A text that names nothing: empty, or spaces, line breaks and invisible
+// marks only.
+bool Blank(const QString& text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            return false;
+    return true;
+}
+
+// A text with the full stop that closes its line in the outline, unless it
+// ends (before any trailing blanks) with a stop of its own.
+QString StopAfter(const QString& text)
+{
+    int end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    if (end > 0 && (text.at(end - 1) == QLatin1Char('.') || text.at(end - 1) == QChar(0x06D4)))
+        return text;
+    return text + QLatin1Char('.');
+}
 
 // Starter contents besides the seed: rows a long-used database may hold
 // (missing fields, quotes, a unit row whose standard has gone, scales with
@@ -1258,7 +1282,7 @@ private:
         default:
             break;
         }
-        if (!e.messages.isEmpty() && e.messages.first() != kExported)
+        if (!e.messages.isEmpty() && !e.messages.first().startsWith(kExported))
             figures_.refusals++;
         for (const QString& message : e.messages)
             figures_.messages[message]++;
@@ -1277,7 +1301,7 @@ private:
         }
         if (activeUnit_.isEmpty())
             activeUnit_ = MyDefs::BuilderUnitName;
-        e.messages << kExported;
+        e.messages << kExported + QLatin1Char('\n') + QDir::toNativeSeparators(QFileInfo(exportPath_).absoluteFilePath());
         // Every row of the unit whose standard is in the catalogue gives a
         // line that ends in its benchmark, a tab and its scale.
         const Snapshot& s = snapshot_;
@@ -1287,8 +1311,8 @@ private:
             if (row[UName] != unit || row[UStandard].type != 'i' ||
                 !s.tables[TStandards].count(row[UStandard].bytes.toLongLong()))
                 continue;
-            QString line = QLatin1Char('-') + QString::fromUtf8(row[UBenchMark].bytes) + QStringLiteral(".\t") +
-                           QString::fromUtf8(row[UScale].bytes) + QLatin1Char('\n');
+            QString line = QLatin1Char('-') + StopAfter(QString::fromUtf8(row[UBenchMark].bytes)) +
+                           QLatin1Char('\t') + QString::fromUtf8(row[UScale].bytes) + QLatin1Char('\n');
             // The export assembles its text in a text box, where a line
             // break inside a text (LF, CR LF, CR or a paragraph separator)
             // becomes a line of its own, written with CR LF.
@@ -1334,14 +1358,26 @@ private:
             };
             return;
         }
-        if (BenchMarkFiled(s, standard, text))
+        if (Blank(text)) {
+            e.messages << kNoBenchMarkText;
+            e.after = [box, list, listed, text] {
+                if (box->text() != text)
+                    return QStringLiteral("the typed benchmark was lost");
+                return Entries(list) == listed ? QString() : QStringLiteral("a blank benchmark was listed");
+            };
+            return;
+        }
+        const bool filed = BenchMarkFiled(s, standard, text);
+        if (filed)
             e.messages << kBenchMarkExists;
         else
             e.inserts[TStandards].push_back({Text(grade), Text(subject), Text(domain), Text(standard), Text(text)});
-        e.after = [box, list, listed, text] {
+        e.after = [box, list, listed, text, filed] {
             if (!box->text().isEmpty())
                 return QStringLiteral("BenchMark was not emptied");
-            if (Entries(list) != listed + QStringList{text})
+            if (filed && Entries(list) != listed)
+                return QStringLiteral("a refused benchmark was listed");
+            if (!filed && Entries(list) != listed + QStringList{text})
                 return QStringLiteral("BenchMarks did not receive the new benchmark at its end");
             return QString();
         };
@@ -1357,9 +1393,10 @@ private:
             prompter_.answers << answer;
             figures_.hostileTyped++;
             e.prompts << kAskUnitName;
-            if (answer.isEmpty())
+            // Taken without blanks around it; blanks only are no name.
+            if (Blank(answer.trimmed()))
                 return;  // no name, no placement; asked again next time
-            unit = activeUnit_ = answer;
+            unit = activeUnit_ = answer.trimmed();
         }
         const QString standard = TextOf(Control<QListWidget>(w, "Standards"));
         if (standard.isEmpty()) {
@@ -1389,6 +1426,16 @@ private:
                 for (int i = 0; i < 4; ++i)
                     if (TextOf(all[i]) != texts[i])
                         return QStringLiteral("a refused standard lost the text of ") + all[i]->objectName();
+                return QString();
+            };
+            return;
+        }
+        if (Blank(texts[3])) {
+            e.messages << kNoStandardText;
+            e.after = [all, texts] {
+                for (int i = 0; i < 4; ++i)
+                    if (TextOf(all[i]) != texts[i])
+                        return QStringLiteral("a blank standard lost the text of ") + all[i]->objectName();
                 return QString();
             };
             return;
