@@ -166,6 +166,8 @@ TEST_F(KeyboardTest, TabReachesEveryControlAndThenEveryButtonInReadingOrder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         QWidget* w = OpenActive(c.window);
+        // A window opens with the focus on its first control, not on a button.
+        EXPECT_EQ(FocusName(), c.order.first());
         w->findChild<QWidget*>(c.order.first())->setFocus(Qt::OtherFocusReason);
         QStringList forward = {FocusName()};
         for (int i = 0; i < c.order.size(); ++i) {

@@ -118,27 +118,27 @@ QVector<HotSpot*> PictureWindow::HotSpotsInReadingOrder() const
 
 void PictureWindow::orderHotSpotsForKeyboard()
 {
-    // The hot-spots were made before the window's controls; the controls'
-    // own order is set by each window. Find the last widget of the chain that
-    // is not a hot-spot and hang the hot-spots after it.
-    QWidget* last = nullptr;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!qobject_cast<HotSpot*>(w))
-            last = w;
-    }
-    QWidget* previous = last;
+    // The hot-spots were made before the window's controls, so they stand
+    // first in the keyboard order. A widget that comes back to the window
+    // joins the end of the order: take each hot-spot off the window and put
+    // it back, in reading order. (Reordering with setTabOrder would keep the
+    // right cycle but leave the window's own start before the first
+    // hot-spot, and the window would open with a button focused.) Coming
+    // back also puts them on top of the controls, where they belong.
     for (HotSpot* spot : HotSpotsInReadingOrder()) {
-        if (previous)
-            setTabOrder(previous, spot);
-        previous = spot;
+        const QRect place = spot->geometry();
+        spot->setParent(nullptr);
+        spot->setParent(this);
+        spot->setGeometry(place);
+        spot->show();
     }
 }
 
-void PictureWindow::showEvent(QShowEvent* event)
+void PictureWindow::setVisible(bool visible)
 {
-    if (!keyboardOrdered_) {
+    if (visible && !keyboardOrdered_) {
         keyboardOrdered_ = true;
         orderHotSpotsForKeyboard();
     }
-    ProgramWindow::showEvent(event);
+    ProgramWindow::setVisible(visible);
 }

@@ -52,7 +52,13 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+
+public:
+    // The first showing puts the hot-spots into the keyboard order, before
+    // the window is activated and gives the focus to its first control.
+    void setVisible(bool visible) override;
+
+protected:
 
 private:
     // Puts the hot-spots at the end of the window's keyboard order, after
