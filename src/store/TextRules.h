@@ -6,7 +6,8 @@
 
 // What the catalogue accepts as a text: a benchmark or a standard of nothing
 // but blanks would become an empty entry that names nothing. The rules are
-// the store's; the writes of the catalogue call them before they write.
+// the store's: Store::FileBenchMark and Store::FileStandard apply them before
+// anything else.
 namespace TextRules {
 
 // The teacher is told why a text was not stored; nothing was written.

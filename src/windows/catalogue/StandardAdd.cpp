@@ -6,8 +6,7 @@
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
-#include "store/Sql.h"
-#include "store/TextRules.h"
+#include "store/Store.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,17 +109,12 @@ void StandardAdd::Store()
         return;
 
     Guarded(this, [&] {
-        // A blank standard text is refused like a failed check: the boxes
-        // keep what was typed.
-        TextRules::RequireStandardText(text);
         // A standard text is filed once in the whole catalogue, whatever
-        // grade level, subject and domain it was filed under before.
-        if (Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ?"), {text})) {
+        // grade level, subject and domain it was filed under before. A blank
+        // text is refused by the store like a failed check, before anything
+        // else, and the boxes keep what was typed.
+        if (!Store::FileStandard(grade, subject, domain, text))
             ShowMessage(this, kStandardExists);
-        } else {
-            Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)"),
-                      {grade, text, subject, domain});
-        }
         // Filed or refused as a duplicate, the boxes are ready for the next
         // standard.
         GradeLevel->clear();

@@ -9,7 +9,7 @@
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
-#include "store/Sql.h"
+#include "store/Store.h"
 #include "store/TextRules.h"
 
 #include <QComboBox>
@@ -220,30 +220,22 @@ void TotalStandards::formActivate()
 
 void TotalStandards::FillGradeLevels()
 {
-    Refill(GradeLevel, Column(Sql::Run(QStringLiteral("SELECT * FROM GradeLevelGrouped")), "GradeLevel"));
+    Refill(GradeLevel, Column(Store::GradeLevelGrouped(), "GradeLevel"));
 }
 
 void TotalStandards::FillSubjects()
 {
-    Refill(Subject, Column(Sql::Run(QStringLiteral("SELECT * FROM SubjectGrouped WHERE GradeLevel = ?"),
-                                    {SelectedGrade()}),
-                           "Subject"));
+    Refill(Subject, Column(Store::SubjectGrouped(SelectedGrade()), "Subject"));
 }
 
 void TotalStandards::FillDomains()
 {
-    Refill(Domain, Column(Sql::Run(QStringLiteral("SELECT * FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?"),
-                                   {SelectedGrade(), SelectedSubject()}),
-                          "Domain"));
+    Refill(Domain, Column(Store::DomainGrouped(SelectedGrade(), SelectedSubject()), "Domain"));
 }
 
 void TotalStandards::FillStandards()
 {
-    Refill(Standards,
-           Column(Sql::Run(QStringLiteral(
-                               "SELECT * FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?"),
-                           {SelectedGrade(), SelectedSubject(), SelectedDomain()}),
-                  "Standard"));
+    Refill(Standards, Column(Store::StandardGrouped(SelectedGrade(), SelectedSubject(), SelectedDomain()), "Standard"));
 }
 
 void TotalStandards::FillBenchMarks()
@@ -251,9 +243,7 @@ void TotalStandards::FillBenchMarks()
     // The standard's own row carries no benchmark and is skipped; the
     // benchmarks come in the order they were filed.
     Refill(BenchMarks,
-           Column(Sql::Run(QStringLiteral("SELECT * FROM Standards WHERE GradeLevel = ? AND Subject = ? AND Domain = ? "
-                                          "AND Standard = ? AND BenchMarks IS NOT NULL ORDER BY rowid"),
-                           {SelectedGrade(), SelectedSubject(), SelectedDomain(), SelectedStandard()}),
+           Column(Store::BenchMarksOf(SelectedGrade(), SelectedSubject(), SelectedDomain(), SelectedStandard()),
                   "BenchMarks"));
 }
 
@@ -309,22 +299,17 @@ void TotalStandards::AddBenchMark()
         return;
 
     Guarded(this, [&] {
-        // A blank benchmark is refused like a failed check: the box keeps it.
-        TextRules::RequireBenchMarkText(benchMark);
         // A benchmark text is filed once per standard text, whatever grade
         // level, subject and domain the earlier row stands under. Only a
         // filed benchmark joins the list the placement writes from, so that
-        // a placement writes each benchmark once; filed or refused, the box
-        // is ready for the next one.
-        if (Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
-                        {standard, benchMark})) {
+        // a placement writes each benchmark once; filed or refused as a
+        // duplicate, the box is ready for the next one. A blank benchmark is
+        // refused by the store like a failed check, and the box keeps it.
+        if (!Store::FileBenchMark(grade, subject, domain, standard, benchMark)) {
             ShowMessage(this, kBenchMarkExists);
             BenchMark->clear();
             return;
         }
-        Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
-                  {grade, standard, subject, domain, benchMark});
         BenchMarks->addItem(benchMark);
         BenchMark->clear();
     });
@@ -356,11 +341,6 @@ void TotalStandards::PlaceStandardIntoUnit()
 
     Guarded(this, [&] {
         // The standard goes into the unit whole or not at all.
-        Sql::Transaction transaction;
-        const qint64 id = MyDefs::StandardIdOf(standard);
-        for (const QString& benchMark : benchMarks)
-            Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)"),
-                      {MyDefs::ActiveUnitName, id, benchMark});
-        transaction.Commit();
+        Store::PlaceStandard(MyDefs::ActiveUnitName, standard, benchMarks);
     });
 }
