@@ -630,8 +630,16 @@ TEST_F(KeyboardTest, RealBoxesShowTheirTitleAndCaptionsWholeInOneLook)
     EXPECT_EQ(fromBuilder.button, fromMenu.button);
     EXPECT_EQ(fromBuilder.width, fromMenu.width);
 
-    // The unit-name question, with its two buttons.
+    // The catalogue paints its lists in its own colours; its boxes keep the
+    // one look, and a short message gets the same width as a long one.
+    BoxLook fromCatalogueMessage;
     auto* catalogue = static_cast<TotalStandards*>(OpenActive("TotalStandards"));
+    WithRealBox([&] { catalogue->Image1[2]->PressByKeyboard(); },
+                [&](QDialog* box) { CheckBox(box, &fromCatalogueMessage); });
+    EXPECT_EQ(fromCatalogueMessage.button, fromMenu.button);
+    EXPECT_EQ(fromCatalogueMessage.width, fromMenu.width);
+
+    // The unit-name question, with its two buttons.
     const QString longName = QStringLiteral("الوحدة الثالثة: الكائنات الحية وبيئاتها والتكيف مع الظروف المختلفة");
     WithRealBox([&] { catalogue->Image1[3]->PressByKeyboard(); }, [&](QDialog* box) {
         CheckBox(box, &fromCatalogue);
