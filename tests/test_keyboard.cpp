@@ -499,12 +499,18 @@ namespace {
 // The right ends of the lines of text drawn in a widget: for each band of
 // rows holding ink, the rightmost and leftmost inked column.
 struct Line {
-    int left, right;
+    int left, right, rows;
 };
 std::vector<Line> InkedLines(const QImage& image, const QColor& paper)
 {
     std::vector<Line> lines;
     bool inLine = false;
+    // Dots below or above the letters can make a band of their own; bands
+    // of a few rows are not lines.
+    auto dropDots = [&lines] {
+        if (!lines.empty() && lines.back().rows < 6)
+            lines.pop_back();
+    };
     for (int y = 0; y < image.height(); ++y) {
         int left = image.width(), right = -1;
         for (int x = 0; x < image.width(); ++x) {
@@ -515,15 +521,19 @@ std::vector<Line> InkedLines(const QImage& image, const QColor& paper)
             }
         }
         if (right < 0) {
+            if (inLine)
+                dropDots();
             inLine = false;
             continue;
         }
         if (!inLine)
-            lines.push_back({left, right});
+            lines.push_back({left, right, 1});
         else
-            lines.back() = {qMin(lines.back().left, left), qMax(lines.back().right, right)};
+            lines.back() = {qMin(lines.back().left, left), qMax(lines.back().right, right), lines.back().rows + 1};
         inLine = true;
     }
+    if (inLine)
+        dropDots();
     return lines;
 }
 
@@ -555,6 +565,29 @@ TEST_F(KeyboardTest, MultiLineTextsAreAlignedToTheRight)
     ASSERT_GE(lines.size(), 2u);
     for (const Line& line : lines)
         EXPECT_GE(line.right, result.width() - builder->Valuation->margin() - 12);
+
+    // The multi-line text boxes: the new standard's text and the review's
+    // outline, each with a long line that wraps and a short one.
+    const QString text = QStringLiteral("يقرأ الطالب الأعداد المكونة من أربعة أرقام ويكتبها بالأرقام والحروف مستعينا "
+                                        "بالقيمة المنزلية لكل رقم\nيقرأ");
+    for (const char* name : {"StandardAdd", "SelectedStandards"}) {
+        SCOPED_TRACE(name);
+        QWidget* w = OpenActive(name);
+        auto* box = w->findChild<QPlainTextEdit*>(name == std::string("StandardAdd") ? "Standard" : "Standards");
+        box->setPlainText(text);
+        // No text cursor in the picture: the focus is elsewhere.
+        w->findChild<QWidget*>("Image1_0")->setFocus(Qt::TabFocusReason);
+        QTest::qWait(0);
+        const QImage shown = box->viewport()->grab().toImage();
+        lines = InkedLines(shown, shown.pixelColor(shown.width() / 2, shown.height() - 2));
+        ASSERT_GE(lines.size(), 3u);
+        int left = shown.width();
+        for (const Line& line : lines) {
+            EXPECT_GE(line.right, shown.width() - 14) << line.left << ".." << line.right;
+            left = qMin(left, line.left);
+        }
+        EXPECT_GT(lines.back().left, left + 100);  // the short line starts at the right
+    }
 }
 
 namespace {
