@@ -260,6 +260,33 @@ TEST_F(KeyboardTest, EnterAndSpacePressEveryPaintedButton)
     }
 }
 
+// A key held down presses once; a key let go after the focus has moved on
+// presses nothing, and the button returns to its normal look.
+TEST_F(KeyboardTest, AHeldOrAbandonedKeyPressesAtMostOnce)
+{
+    auto* w = static_cast<PictureWindow*>(OpenActive("StandardScale"));
+    TabTo(w, "Image1_0");
+    HotSpot* save = w->Image1[0];
+    QTest::keyPress(save, Qt::Key_Space);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(save, &repeat);
+    }
+    QTest::keyRelease(save, Qt::Key_Space);
+    EXPECT_EQ(prompter.messages.size(), 1);
+
+    prompter.messages.clear();
+    QTest::keyPress(save, Qt::Key_Return);
+    EXPECT_EQ(LookOf(w, 0), 'P');
+    QTest::keyClick(save, Qt::Key_Tab);
+    ASSERT_EQ(FocusName(), "Image1_1");
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyRelease(save, Qt::Key_Return);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(OpenWindows::Find("StandardScale"), w);
+    EXPECT_EQ(LookOf(w, 0), 'N');
+}
+
 // The main menu's arrow keys move among its buttons in reading order, round
 // at both ends; the help text follows the focus as it follows the pointer.
 // Opening the menu shows no help text.
