@@ -13,7 +13,8 @@ class PictureClip;
 // and covered by the hot-spots Image1. Each hot-spot gets a hover look while
 // the pointer moves over it and a pressed look while a button is pressed on
 // it; the looks are cut on demand from the hover picture PClip1 and the
-// pressed picture PClip2.
+// pressed picture PClip2. From the keyboard, the hot-spots follow the
+// window's own controls in the Tab order, in reading order.
 class PictureWindow : public ProgramWindow {
     Q_OBJECT
 public:
@@ -46,19 +47,16 @@ public:
     // are read, row by row from the top, each row from right to left.
     QVector<HotSpot*> HotSpotsInReadingOrder() const;
 
+    // The first showing puts the hot-spots into the keyboard order, before
+    // the window is activated and gives the focus to its first control.
+    void setVisible(bool visible) override;
+
 protected:
     // What a click on hot-spot i does.
     virtual void image1Click(int i) = 0;
 
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-
-public:
-    // The first showing puts the hot-spots into the keyboard order, before
-    // the window is activated and gives the focus to its first control.
-    void setVisible(bool visible) override;
-
-protected:
 
 private:
     // Puts the hot-spots at the end of the window's keyboard order, after
