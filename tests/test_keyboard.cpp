@@ -534,8 +534,8 @@ std::vector<Line> InkedLines(const QImage& image, const QColor& paper)
     bool inLine = false;
     // Dots below or above the letters can make a band of their own; bands
     // of a few rows are not lines.
-    auto dropDots = [&lines] {
-        if (!lines.empty() && lines.back().rows < 6)
+    auto dropDots = [&lines, &image] {
+        if (!lines.empty() && lines.back().rows < 6 * image.devicePixelRatio())
             lines.pop_back();
     };
     for (int y = 0; y < image.height(); ++y) {
@@ -574,15 +574,17 @@ TEST_F(KeyboardTest, MultiLineTextsAreAlignedToTheRight)
     MainScreen* m = Menu();
     m->Image1[1]->setFocus(Qt::TabFocusReason);
     const QImage help = m->Label1->grab().toImage();
+    // Grabs are in device pixels: at a scale of 2 every distance doubles.
+    const qreal dpr = help.devicePixelRatio();
     std::vector<Line> lines = InkedLines(help, QColor(255, 255, 192));
     ASSERT_GE(lines.size(), 4u);
     int leftmost = help.width(), rightmost = 0;
     for (const Line& line : lines) {
-        EXPECT_GE(line.right, help.width() - m->Label1->margin() - 12) << line.left << ".." << line.right;
+        EXPECT_GE(line.right, help.width() - (m->Label1->margin() + 12) * dpr) << line.left << ".." << line.right;
         leftmost = qMin(leftmost, line.left);
         rightmost = qMax(rightmost, line.left);
     }
-    EXPECT_GT(rightmost - leftmost, 20);  // ragged on the left
+    EXPECT_GT(rightmost - leftmost, 20 * dpr);  // ragged on the left
 
     auto* builder = static_cast<Rubricon*>(OpenActive("Rubricon"));
     builder->Valuation->setText(QStringLiteral("قم بمراجعة افعال مستويات بلوم من القائمة الجانبية ثم اختر فعلا من "
@@ -591,7 +593,7 @@ TEST_F(KeyboardTest, MultiLineTextsAreAlignedToTheRight)
     lines = InkedLines(result, result.pixelColor(2, 2));
     ASSERT_GE(lines.size(), 2u);
     for (const Line& line : lines)
-        EXPECT_GE(line.right, result.width() - builder->Valuation->margin() - 12);
+        EXPECT_GE(line.right, result.width() - (builder->Valuation->margin() + 12) * dpr);
 
     // The multi-line text boxes: the new standard's text and the review's
     // outline, each with a long line that wraps and a short one.
@@ -610,10 +612,10 @@ TEST_F(KeyboardTest, MultiLineTextsAreAlignedToTheRight)
         ASSERT_GE(lines.size(), 3u);
         int left = shown.width();
         for (const Line& line : lines) {
-            EXPECT_GE(line.right, shown.width() - 14) << line.left << ".." << line.right;
+            EXPECT_GE(line.right, shown.width() - 14 * dpr) << line.left << ".." << line.right;
             left = qMin(left, line.left);
         }
-        EXPECT_GT(lines.back().left, left + 100);  // the short line starts at the right
+        EXPECT_GT(lines.back().left, left + 100 * dpr);  // the short line starts at the right
     }
 }
 
