@@ -42,11 +42,6 @@
 
 namespace {
 
-std::string Std(const QString& text)
-{
-    return text.toStdString();
-}
-
 const char* const kFixture = R"(
 INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
  ('G1', 'علوم', 'الحياة', 'يصف الطالب أجزاء النبات', NULL),

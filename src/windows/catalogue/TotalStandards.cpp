@@ -8,6 +8,7 @@
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
+#include "kit/TextLimit.h"
 #include "store/MyDefs.h"
 #include "store/Store.h"
 #include "store/TextRules.h"
@@ -297,6 +298,8 @@ void TotalStandards::AddBenchMark()
                            {domain, kNoDomain},
                            {standard, kNoStandardForBenchMark}}))
         return;
+    if (!AllFit(this, {{benchMark, QStringLiteral("المؤشر الجديد")}}))
+        return;
 
     Guarded(this, [&] {
         // A benchmark text is filed once per standard text, whatever grade
@@ -318,11 +321,12 @@ void TotalStandards::AddBenchMark()
 void TotalStandards::PlaceStandardIntoUnit()
 {
     if (MyDefs::ActiveUnitName.isEmpty()) {
-        // The name is taken without blanks around it. No name, or blanks
-        // only, no placement: rows under such a name belong to no unit that
-        // the builder could choose. The question comes again next time.
+        // The name is taken without blanks around it. No name, blanks only,
+        // or a name too long: no placement (rows under a blank name belong to
+        // no unit that the builder could choose). The question comes again
+        // next time.
         const QString answer = AskText(this, kAskUnitName).trimmed();
-        if (TextRules::IsBlank(answer))
+        if (TextRules::IsBlank(answer) || !AllFit(this, {{answer, QStringLiteral("اسم الوحدة")}}))
             return;
         MyDefs::ActiveUnitName = answer;
     }
