@@ -4,6 +4,7 @@
 #include "windows/catalogue/TotalStandards.h"
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
+#include "support/Catalogue.h"
 #include "support/Fixtures.h"
 
 #include <QClipboard>
@@ -20,23 +21,6 @@
 #include <functional>
 
 namespace {
-
-// Two grade levels. S1 is filed under G2 with two benchmarks and, as the same
-// text, under G1 with another; S4 has no benchmarks; S5 has one benchmark
-// filed twice; one standard of G1 has no subject.
-const char* const kCatalogue = R"(
-INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
- ('G2', 'Math', 'Numbers', 'S1', NULL),
- ('G2', 'Math', 'Numbers', 'S1', 'b1'),
- ('G2', 'Math', 'Numbers', 'S1', 'b2'),
- ('G2', 'Math', 'Numbers', 'S4', NULL),
- ('G2', 'Math', 'Algebra', 'S5', NULL),
- ('G2', 'Math', 'Algebra', 'S5', 'b5'),
- ('G2', 'Math', 'Algebra', 'S5', 'b5'),
- ('G1', 'Science', 'Life', 'S1', NULL),
- ('G1', 'Science', 'Life', 'S1', 'b3'),
- ('G1', NULL, 'Loose', 'S9', NULL);
-)";
 
 void DeleteClosedWindows()
 {
@@ -313,7 +297,6 @@ TEST_F(CatalogueTest, AddBenchMarkFilesOnceForEachStandardText)
 // was typed; a text with letters between the blanks is filed as typed.
 TEST_F(CatalogueTest, BlankBenchMarksAreRefused)
 {
-    const QString kNoBenchMark = QStringLiteral("لابد من كتابة مؤشر القياس");
     Narrow("G2", "Math", "Numbers", "S1");
     const int rows = db.Count("Standards");
     const QString blanks[] = {QString(), QStringLiteral("   "), QString::fromUtf8("\u00a0 \u200f\u200e\u3000")};
@@ -325,7 +308,7 @@ TEST_F(CatalogueTest, BlankBenchMarksAreRefused)
         QGuiApplication::clipboard()->setText(blank);
         QTest::keyClick(benchMark, Qt::Key_V, Qt::ControlModifier);
         ClickHotSpot(window, 2);
-        EXPECT_EQ(prompter.messages, QStringList({kNoBenchMark}));
+        EXPECT_EQ(prompter.messages, QStringList({kNoBenchMarkText}));
         EXPECT_EQ(benchMark->text(), blank);
         EXPECT_EQ(db.Count("Standards"), rows);
         EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2"}));
@@ -665,7 +648,6 @@ TEST_F(StandardAddTest, StoreFilesEachStandardTextOnce)
 // the boxes keep what was typed. The three classification checks come first.
 TEST_F(StandardAddTest, BlankStandardTextsAreRefused)
 {
-    const QString kNoStandardText = QStringLiteral("لابد من كتابة نص المعيار");
     db.Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G', 'S', 'D', '');");
     const int rows = db.Count("Standards");
     const struct {

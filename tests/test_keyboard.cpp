@@ -186,10 +186,6 @@ TEST_F(KeyboardTest, TabReachesEveryControlAndThenEveryButtonInReadingOrder)
 // its normal look again. Other keys press nothing.
 TEST_F(KeyboardTest, EnterAndSpacePressEveryPaintedButton)
 {
-    const QString kNoUnit = QStringLiteral("لابد من تحديد الوحدة المطلوب انشاء اداة القياس لها");
-    const QString kNoGradeLevel = QStringLiteral("لابد من ادخال المرحلة الدراسية");
-    const QString kAskUnitName = QStringLiteral("برجاء ادخال اسم الوحدة");
-    const QString kNoScaleName = QStringLiteral("لابد من ادخال اسم التدريج");
     auto open = [](const char* name) { return [name] { return OpenWindows::Find(name) != nullptr; }; };
     auto closed = [](const char* name) {
         return [name] {
