@@ -9,6 +9,7 @@
 // plans-<rows>.txt, and then results.md, the table of every size measured so far.
 #include "Catalogue.h"
 #include "Floor.h"
+#include "Search.h"
 
 #include "windows/builder/ChoiceBox.h"
 #include "windows/builder/Rubricon.h"
@@ -859,6 +860,7 @@ int main(int argc, char** argv)
         RegisterDurability();
         RegisterReport(work.filePath(QStringLiteral("Standards.xls")));
         RegisterPointer();
+        SearchBench::Register(world.catalogue, world.floor->Handle());
         RegisterStart(startFolder);
 
         WritePlans(out.filePath(QStringLiteral("plans-%1.txt").arg(rows)));

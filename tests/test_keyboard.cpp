@@ -152,11 +152,11 @@ TEST_F(KeyboardTest, TabReachesEveryControlAndThenEveryButtonInReadingOrder)
     } cases[] = {
         {"MainScreen", {"Image1_0", "Image1_1", "Image1_2", "Image1_3", "Image1_4"}},
         {"TotalStandards",
-         {"GradeLevel", "Subject", "Domain", "Standards", "BenchMarks", "BenchMark", "Image1_3", "Image1_2",
-          "Image1_0", "Image1_1"}},
+         {"GradeLevel", "Subject", "Domain", "Standards", "BenchMarks", "BenchMark", "SearchButton", "Image1_3",
+          "Image1_2", "Image1_0", "Image1_1"}},
         {"StandardAdd", {"GradeLevel", "Subject", "Domain", "Standard", "Image1_0", "Image1_1"}},
         {"StandardScale", {"ScaleName", "ScaleGrade", "ScaleValue", "Image1_0", "Image1_1"}},
-        {"SelectedStandards", {"UnitName", "Standards", "Image1_0", "Image1_1"}},
+        {"SelectedStandards", {"UnitName", "Standards", "BloomCoverage", "Image1_0", "Image1_1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -409,6 +409,7 @@ TEST_F(KeyboardTest, AScreenReaderHearsEveryControlByRoleAndName)
         {"TotalStandards", "Standards", A::List, "المعيار"},
         {"TotalStandards", "BenchMarks", A::List, "مؤشرات القياس"},
         {"TotalStandards", "BenchMark", A::EditableText, "مؤشر قياس جديد"},
+        {"TotalStandards", "SearchButton", A::Button, "بحث في المعايير ومؤشرات القياس"},
         {"TotalStandards", "Image1_0", A::Button, "اضافة معيار جديد"},
         {"TotalStandards", "Image1_1", A::Button, "خروج"},
         {"TotalStandards", "Image1_2", A::Button, "اضافة مؤشر جديد"},
@@ -426,6 +427,7 @@ TEST_F(KeyboardTest, AScreenReaderHearsEveryControlByRoleAndName)
         {"StandardScale", "Image1_1", A::Button, "خروج"},
         {"SelectedStandards", "UnitName", A::ComboBox, "اختر الوحدة"},
         {"SelectedStandards", "Standards", A::EditableText, "معايير ومؤشرات قياس الوحدة المحددة"},
+        {"SelectedStandards", "BloomCoverage", A::Client, "تغطية مستويات بلوم"},
         {"SelectedStandards", "Image1_0", A::Button, "نسخ للحافظة"},
         {"SelectedStandards", "Image1_1", A::Button, "خروج"},
         {"Rubricon", "UnitName", A::ComboBox, "اختر الوحدة"},

@@ -116,7 +116,8 @@ void StandardAdd::Store()
 
     Guarded(this, [&] {
         // A standard text is filed once in the whole catalogue, whatever
-        // grade level, subject and domain it was filed under before. A blank
+        // grade level, subject and domain it was filed under before, and
+        // however it was typed (vowelled, another form of alif, ...). A blank
         // text is refused by the store like a failed check, before anything
         // else, and the boxes keep what was typed.
         if (!Store::FileStandard(grade, subject, domain, text))
