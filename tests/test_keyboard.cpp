@@ -725,7 +725,8 @@ TEST_F(KeyboardTest, TheExportMessageShowsThePathOnALineOfItsOwn)
         auto* label = box->findChild<QLabel*>("qt_msgbox_label");
         ASSERT_TRUE(label);
         const QStringList lines = label->text().split('\n');
-        ASSERT_EQ(lines.size(), 2);
+        // The old file first, then the workbook and the PDF beside it.
+        ASSERT_EQ(lines.size(), 4);
         EXPECT_EQ(Std(lines[0]), "تصدير الي ملف اكسل");
         EXPECT_EQ(lines[1], QChar(0x200E) + QDir::toNativeSeparators(path));
         EXPECT_TRUE(label->alignment() & Qt::AlignAbsolute);

@@ -87,7 +87,14 @@ TEST(UnitReportText, RowSequencesInBothForms)
          "A:|D:|S.|1-b1.\tx|a:|D :|S .|1-b2.\tx|s.|1-b3.\tx|"},
         {"Arabic texts, spaces and punctuation inside values are kept",
          {Row("علوم", "الحياة", "يصف النبات: جذر، ساق.", " الجذر ", "ثلاثي")},
-         "علوم:|الحياة:|يصف النبات: جذر، ساق..|1- الجذر .\tثلاثي|"},
+         "علوم:|الحياة:|يصف النبات: جذر، ساق.|1- الجذر .\tثلاثي|"},
+        {"a text that ends with a full stop of its own gets no second one",
+         {Row("A", "D", "S.", "b1.", "x"), Row("A", "D", "S.", QString::fromUtf8("ب\u06d4"), "y"),
+          Row("A", "D", "T. ", "b3 . ", "z"), Row("A", "D", ".", ".", "")},
+         QString::fromUtf8("A:|D:|S.|1-b1.\tx|2-ب\u06d4\ty|T. |1-b3 . \tz|.|1-.\t|")},
+        {"a stop inside the text, or another mark at its end, still gets one",
+         {Row("A", "D", "S.1", "b1!", "x"), Row("A", "D", "S.1", QString::fromUtf8("ب\u061f"), "y")},
+         QString::fromUtf8("A:|D:|S.1.|1-b1!.\tx|2-ب\u061f.\ty|")},
         {"no rows", {}, ""},
     };
     for (const Case& c : cases) {

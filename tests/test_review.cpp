@@ -8,6 +8,7 @@
 #include "kit/OpenWindows.h"
 #include "support/Fixtures.h"
 
+#include <QTextBlock>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
@@ -272,6 +272,7 @@ TEST_F(ReviewTest, CtrlPPreviewsThePrintedTool)
     const QString shown = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     for (const char* expected : {"النبات", "يصف النبات", "الجذر", "الطيور"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
+}
 
 // A unit longer than the box: a scroll bar shows, and the keyboard reaches
 // the last line. A short unit shows none.

@@ -36,6 +36,32 @@
 
 namespace walk {
 
+namespace {
+
+// A text that names nothing: empty, or spaces, line breaks and invisible
+// marks only.
+bool Blank(const QString& text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            return false;
+    return true;
+}
+
+// A text with the full stop that closes its line in the outline, unless it
+// ends (before any trailing blanks) with a stop of its own.
+QString StopAfter(const QString& text)
+{
+    int end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    if (end > 0 && (text.at(end - 1) == QLatin1Char('.') || text.at(end - 1) == QChar(0x06D4)))
+        return text;
+    return text + QLatin1Char('.');
+}
+
+}  // namespace
+
 // What a click is meant to do, from the controls' texts now.
 Expected Walk::Predict(const Step& step, QWidget* window)
 {
@@ -98,7 +124,7 @@ void Walk::PredictExport(Expected& e)
         if (row[UName] != unit || row[UStandard].type != 'i' ||
             !s.tables[TStandards].count(row[UStandard].bytes.toLongLong()))
             continue;
-        QString line = QLatin1Char('-') + QString::fromUtf8(row[UBenchMark].bytes) + QStringLiteral(".\t") +
+        QString line = QLatin1Char('-') + StopAfter(QString::fromUtf8(row[UBenchMark].bytes)) + QLatin1Char('\t') +
                        QString::fromUtf8(row[UScale].bytes) + QLatin1Char('\n');
         // The export assembles its text in a text box, where a line
         // break inside a text (LF, CR LF, CR or a paragraph separator)
@@ -152,14 +178,26 @@ void Walk::PredictAddBenchMark(Expected& e, QWidget* w, const Snapshot& s)
         };
         return;
     }
-    if (BenchMarkFiled(s, standard, text))
+    if (Blank(text)) {
+        e.messages << kNoBenchMarkText;
+        e.after = [box, list, listed, text] {
+            if (box->text() != text)
+                return QStringLiteral("the typed benchmark was lost");
+            return Entries(list) == listed ? QString() : QStringLiteral("a blank benchmark was listed");
+        };
+        return;
+    }
+    const bool filed = BenchMarkFiled(s, standard, text);
+    if (filed)
         e.messages << kBenchMarkExists;
     else
         e.inserts[TStandards].push_back({Text(grade), Text(subject), Text(domain), Text(standard), Text(text)});
-    e.after = [box, list, listed, text] {
+    e.after = [box, list, listed, text, filed] {
         if (!box->text().isEmpty())
             return QStringLiteral("BenchMark was not emptied");
-        if (Entries(list) != listed + QStringList{text})
+        if (filed && Entries(list) != listed)
+            return QStringLiteral("a refused benchmark was listed");
+        if (!filed && Entries(list) != listed + QStringList{text})
             return QStringLiteral("BenchMarks did not receive the new benchmark at its end");
         return QString();
     };
@@ -175,13 +213,15 @@ void Walk::PredictPlacement(Expected& e, QWidget* w, const Snapshot& s, const St
         prompter_.answers << answer;
         figures_.hostileTyped++;
         e.prompts << kAskUnitName;
-        if (answer.isEmpty())
+        // Taken without blanks around it; blanks only are no name.
+        const QString name = answer.trimmed();
+        if (Blank(name))
             return;  // no name, no placement; asked again next time
-        if (answer.size() > kLongestText) {
-            e.messages << TooLongMessage(QStringLiteral("اسم الوحدة"), answer.size());
+        if (name.size() > kLongestText) {
+            e.messages << TooLongMessage(QStringLiteral("اسم الوحدة"), name.size());
             return;  // refused; asked again next time
         }
-        unit = activeUnit_ = answer;
+        unit = activeUnit_ = name;
     }
     const QString standard = TextOf(Control<QListWidget>(w, "Standards"));
     if (standard.isEmpty()) {
@@ -216,6 +256,16 @@ void Walk::PredictNewStandard(Expected& e, QWidget* w, const Snapshot& s)
             for (int i = 0; i < 4; ++i)
                 if (TextOf(all[i]) != texts[i])
                     return QStringLiteral("a refused standard lost the text of ") + all[i]->objectName();
+            return QString();
+        };
+        return;
+    }
+    if (Blank(texts[3])) {
+        e.messages << kNoStandardText;
+        e.after = [all, texts] {
+            for (int i = 0; i < 4; ++i)
+                if (TextOf(all[i]) != texts[i])
+                    return QStringLiteral("a blank standard lost the text of ") + all[i]->objectName();
             return QString();
         };
         return;
