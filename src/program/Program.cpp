@@ -1,6 +1,7 @@
 #include "program/Program.h"
 
 #include "kit/Appearance.h"
+#include "program/CommandLine.h"
 #include "program/MainScreen.h"
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
@@ -13,7 +14,17 @@
 
 int RunProgram(int argc, char** argv)
 {
+    // Work asked for on the command line runs without a window, so it needs
+    // no display: decided before a QApplication would look for one.
+    if (CommandLine::NeedsNoWindow(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return RunCommand(CommandLine::Read(QCoreApplication::arguments()));
+    }
     QApplication app(argc, argv);
+    // Qt has taken its own arguments (-platform, -style ...); the rest are ours.
+    if (const CommandLine line = CommandLine::Read(QApplication::arguments());
+        line.action != CommandLine::Action::OpenWindows)
+        return RunCommand(line);
     SetUpApplication(app);
     app.setQuitOnLastWindowClosed(false);
 

@@ -33,6 +33,9 @@ void CloseCurriculumDatabase();
 // contents. Never replaces an existing file: throws StoreError instead.
 void CreateCurriculumDatabase(const QString& path, bool withSeed = true);
 
+// The longest text, in characters, that the program stores in any field.
+inline constexpr int MaxTextLength = 10000;
+
 // Runs an SQL script (several statements) on the open database.
 void ExecScript(const QString& script);
 

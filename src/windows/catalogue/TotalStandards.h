@@ -18,6 +18,11 @@ class QListWidget;
 //   Domain gets the focus    fills Domain
 //   a domain is chosen       fills Standards
 //   a standard is chosen     fills BenchMarks
+//   an import (Ctrl+I)       refills every list, keeping the choices
+//
+// Ctrl+I brings a whole curriculum in from a spreadsheet file (CSV); Ctrl+E
+// writes to one the part of the catalogue the grade level and subject lists
+// have chosen (the whole catalogue when nothing is chosen).
 class TotalStandards : public PictureWindow {
     Q_OBJECT
 public:
@@ -53,4 +58,9 @@ private:
 
     void AddBenchMark();
     void PlaceStandardIntoUnit();
+    void ImportCatalogue();
+    void ExportCatalogue();
+    // Fills every list anew from the catalogue, choosing again what was
+    // chosen where it is still listed.
+    void RefillKeepingChoices();
 };

@@ -1,0 +1,113 @@
+#include "store/CatalogueRows.h"
+
+#include "store/Sql.h"
+#include "store/StoreError.h"
+
+#include <QHash>
+
+namespace CatalogueRows {
+
+bool StandardIsFiled(const QString& standard)
+{
+    return Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ?"), {standard});
+}
+
+bool BenchMarkIsFiled(const QString& standard, const QString& benchMark)
+{
+    return Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
+                       {standard, benchMark});
+}
+
+namespace {
+
+void FileStandard(const CatalogueFile::Line& line)
+{
+    Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)"),
+              {line.gradeLevel, line.standard, line.subject, line.domain});
+}
+
+void FileBenchMark(const CatalogueFile::Line& line)
+{
+    Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
+                             "VALUES (?, ?, ?, ?, ?)"),
+              {line.gradeLevel, line.standard, line.subject, line.domain, line.benchMark});
+}
+
+}  // namespace
+
+Filed FileLines(const QList<CatalogueFile::Line>& lines)
+{
+    Filed filed;
+    // Each standard text of the lines is judged once, at its first line;
+    // its later lines only bring benchmarks.
+    QHash<QString, bool> judged;
+    Sql::Transaction transaction;
+    for (const CatalogueFile::Line& line : lines) {
+        if (!judged.contains(line.standard)) {
+            judged.insert(line.standard, true);
+            if (StandardIsFiled(line.standard)) {
+                ++filed.standardsThere;
+            } else {
+                FileStandard(line);
+                ++filed.standardsAdded;
+            }
+        }
+        if (line.benchMark.isEmpty())
+            continue;
+        if (BenchMarkIsFiled(line.standard, line.benchMark)) {
+            ++filed.benchMarksThere;
+        } else {
+            FileBenchMark(line);
+            ++filed.benchMarksAdded;
+        }
+    }
+    transaction.Commit();
+    return filed;
+}
+
+void ForEachRow(const QString& gradeLevel, const QString& subject, const std::function<void(const Row&)>& row)
+{
+    // The order is that of the catalogue's index of places, so the rows come
+    // without sorting.
+    static const QString kAll = QStringLiteral(
+        "SELECT GradeLevel, Subject, Domain, Standard, BenchMarks FROM Standards "
+        "ORDER BY GradeLevel, Subject, Domain, Standard, ID");
+    static const QString kGrade = QStringLiteral(
+        "SELECT GradeLevel, Subject, Domain, Standard, BenchMarks FROM Standards WHERE GradeLevel = ? "
+        "ORDER BY GradeLevel, Subject, Domain, Standard, ID");
+    static const QString kSubject = QStringLiteral(
+        "SELECT GradeLevel, Subject, Domain, Standard, BenchMarks FROM Standards WHERE Subject = ? "
+        "ORDER BY GradeLevel, Subject, Domain, Standard, ID");
+    static const QString kGradeSubject = QStringLiteral(
+        "SELECT GradeLevel, Subject, Domain, Standard, BenchMarks FROM Standards WHERE GradeLevel = ? "
+        "AND Subject = ? ORDER BY GradeLevel, Subject, Domain, Standard, ID");
+    Sql::Rows rows;
+    if (gradeLevel.isEmpty() && subject.isEmpty())
+        rows = Sql::Run(kAll);
+    else if (subject.isEmpty())
+        rows = Sql::Run(kGrade, {gradeLevel});
+    else if (gradeLevel.isEmpty())
+        rows = Sql::Run(kSubject, {subject});
+    else
+        rows = Sql::Run(kGradeSubject, {gradeLevel, subject});
+    Row current;
+    while (rows.next()) {
+        current.gradeLevel = Sql::Text(rows, "GradeLevel");
+        current.subject = Sql::Text(rows, "Subject");
+        current.domain = Sql::Text(rows, "Domain");
+        current.standard = Sql::Text(rows, "Standard");
+        current.benchMark = Sql::Text(rows, "BenchMarks");
+        row(current);
+    }
+}
+
+QString OpenDatabaseFile()
+{
+    try {
+        return Sql::Scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
+    } catch (const StoreError&) {
+        return QString();  // no database open
+    }
+}
+
+}  // namespace CatalogueRows
