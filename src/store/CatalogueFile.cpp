@@ -176,7 +176,7 @@ class CsvReader {
 public:
     explicit CsvReader(char separator)
     {
-        csv_init(&parser_, CSV_STRICT_FINI | CSV_APPEND_NULL);
+        csv_init(&parser_, 0);
         csv_set_delim(&parser_, static_cast<unsigned char>(separator));
         csv_set_space_func(&parser_, [](unsigned char) { return 0; });
         // A long field grows its buffer in large steps.
@@ -207,12 +207,18 @@ public:
                           &CsvReader::EndOfRecord, this) != size_t(length))
                 failed_ = true;
         });
-        if (stopped)
-            return true;
-        if (!failed_ && csv_fini(&parser_, &CsvReader::Field, &CsvReader::EndOfRecord, this) != 0) {
+        if (stopped || failed_)
+            return !failed_;
+        // Still inside a quoted field at the end: the quote was never
+        // closed. (libcsv reports it only in its strict mode, which also
+        // refuses a quote inside an unquoted field, as in 12" ruler.)
+        if (parser_.quoted && parser_.pstate == kFieldBegun) {
             failed_ = true;
-            unclosed_ = csv_error(&parser_) == CSV_EPARSE;
+            unclosed_ = true;
+            return false;
         }
+        if (csv_fini(&parser_, &CsvReader::Field, &CsvReader::EndOfRecord, this) != 0)
+            failed_ = true;
         return !failed_;
     }
 
@@ -235,6 +241,8 @@ private:
         reader->current_ = Record();
     }
 
+    // libcsv's state of a field that has begun and not ended.
+    static constexpr int kFieldBegun = 2;
     csv_parser parser_{};
     QList<Record> records_;
     Record current_;
@@ -282,6 +290,30 @@ char DetectSeparator(const QByteArray& utf8)
         }
     }
     return best;
+}
+
+// Arabic written in UTF-8 and read back by a program that took it for a
+// Western code page (a spreadsheet opening the file with the wrong character
+// set, then saving it) turns each letter into one of Ø Ù Ú Û followed by a
+// sign such as § „ ¤ or " (Windows-1252) or a control character (Latin-1).
+// Valid UTF-8, garbage text: a field with several
+// such pairs is refused rather than filed.
+bool LooksGarbled(const QString& text)
+{
+    static const QString kSecond = QStringLiteral(
+        "\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D\u2018\u2019"
+        "\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178");
+    int pairs = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const char16_t first = text[i].unicode();
+        if (first < 0xD8 || first > 0xDB)
+            continue;
+        const char16_t second = text[i + 1].unicode();
+        if ((second >= 0x80 && second <= 0xBF) || kSecond.contains(QChar(second)))
+            if (++pairs >= 3)
+                return true;
+    }
+    return false;
 }
 
 class Faults {
@@ -389,6 +421,15 @@ Reading Read(const QByteArray& raw)
     if (scan.invalidCount == 0) {
         reading.encoding = mark ? Encoding::Utf8WithMark : Encoding::Utf8;
         utf8 = body;
+        // A byte-order mark belongs at the start only; one further on is
+        // most often two files joined into one, whose second line of names
+        // would otherwise be filed as a standard (the decoder drops a mark
+        // at the start of a field without a word).
+        if (const qsizetype middle = body.indexOf(kUtf8Mark); middle >= 0) {
+            faults.Add(LineFinder(body).LineOf(middle),
+                       QStringLiteral("علامة ترتيب البايتات في وسط الملف؛ هل ضم ملفان في ملف واحد؟"));
+            return reading;
+        }
     } else if (mark || scan.multiByte > scan.invalidCount) {
         reading.encoding = mark ? Encoding::Utf8WithMark : Encoding::Utf8;
         LineFinder lines(body);
@@ -478,11 +519,21 @@ Reading Read(const QByteArray& raw)
             continue;
         }
         std::array<QString, kColumns> values;
-        for (int i = 0; i < kColumns; ++i)
+        bool allNames = true;
+        for (int i = 0; i < kColumns; ++i) {
             values[order[i]] = record.fields[i];
+            allNames = allNames && ColumnNamed(record.fields[i]) >= 0;
+        }
+        if (allNames) {
+            faults.Add(record.line, QStringLiteral("سطر عناوين في وسط الملف؛ هل ضم ملفان في ملف واحد؟"));
+            continue;
+        }
         bool good = true;
         for (int column = 0; column < kColumns && good; ++column) {
-            const QString why = TextFault(values[column], column < kColumns - 1);
+            QString why = TextFault(values[column], column < kColumns - 1);
+            if (why.isEmpty() && LooksGarbled(values[column]))
+                why = QStringLiteral("فيه نص عربي أفسدته قراءته بترميز خاطئ (مثل «Ø§Ù„»)؛ افتح الملف الأصلي "
+                                     "في برنامج الجداول بترميز UTF-8 ثم احفظه ثانية");
             if (!why.isEmpty()) {
                 faults.Add(record.line, QStringLiteral("العمود %1 %2.").arg(Quoted(names[column]), why));
                 good = false;
