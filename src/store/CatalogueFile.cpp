@@ -522,7 +522,7 @@ Reading Read(const QByteArray& raw)
         bool allNames = true;
         for (int i = 0; i < kColumns; ++i) {
             values[order[i]] = record.fields[i];
-            allNames = allNames && ColumnNamed(record.fields[i]) >= 0;
+            allNames = allNames && record.fields[i].size() <= 40 && ColumnNamed(record.fields[i]) >= 0;
         }
         if (allNames) {
             faults.Add(record.line, QStringLiteral("سطر عناوين في وسط الملف؛ هل ضم ملفان في ملف واحد؟"));

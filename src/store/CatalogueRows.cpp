@@ -7,14 +7,16 @@
 
 namespace CatalogueRows {
 
+// The windows' probes, answered from the index of standard and benchmark
+// texts alone, without reading the rows.
 bool StandardIsFiled(const QString& standard)
 {
-    return Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ?"), {standard});
+    return Sql::HasRow(QStringLiteral("SELECT 1 FROM Standards WHERE Standard = ? LIMIT 1"), {standard});
 }
 
 bool BenchMarkIsFiled(const QString& standard, const QString& benchMark)
 {
-    return Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
+    return Sql::HasRow(QStringLiteral("SELECT 1 FROM Standards WHERE Standard = ? AND BenchMarks = ? LIMIT 1"),
                        {standard, benchMark});
 }
 
@@ -41,6 +43,24 @@ Filed FileLines(const QList<CatalogueFile::Line>& lines)
     // Each standard text of the lines is judged once, at its first line;
     // its later lines only bring benchmarks.
     QHash<QString, bool> judged;
+    // A curriculum's rows go into two indexes of long texts at places all
+    // over them; a larger page cache while they go in keeps the engine from
+    // writing the same pages out again and again. The teacher's setting
+    // comes back afterwards. (A pragma takes no bound values; this one is a
+    // number the engine gave.)
+    const qint64 cache = Sql::Scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+    Sql::Exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    struct RestoreCache {
+        qint64 pages;
+        ~RestoreCache()
+        {
+            try {
+                Sql::Exec(QStringLiteral("PRAGMA cache_size = %1").arg(pages));
+            } catch (const StoreError&) {
+                // the default cache stays bigger; nothing is lost
+            }
+        }
+    } restore{cache};
     Sql::Transaction transaction;
     for (const CatalogueFile::Line& line : lines) {
         if (!judged.contains(line.standard)) {
