@@ -25,6 +25,7 @@
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
+#include "store/Store.h"
 #include "store/StoreError.h"
 
 #include <QApplication>
@@ -213,16 +214,6 @@ void AtStandard(const QString& subject, const QString& domain, const QString& st
     }
 }
 
-// The first stored row of a unit's indicator, as the builder finds the row
-// it updates or deletes.
-qint64 FirstIndicatorRow(const QString& unit, qint64 standard, const QString& text)
-{
-    return Sql::Scalar(QStringLiteral("SELECT MIN(rowid) FROM UnitStandards "
-                                      "WHERE UnitName = ? AND Standard = ? AND BenchMark = ?"),
-                       {unit, standard, text})
-        .toLongLong();
-}
-
 // The unit in which the store's share and the floor of the builder's writes
 // add, change and delete rows, and the row they work on next.
 const QString kFloorUnit = QStringLiteral("وحدة الحد الأدنى");
@@ -233,9 +224,7 @@ QString floorText;
 void PrepareFloorRow()
 {
     floorText = Unique("أن يستنتج الطالب");
-    Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)"),
-              {kFloorUnit, MyDefs::StandardIdOf(world.builderStandard), floorText});
-    floorRow = Sql::Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    floorRow = Store::AddIndicator(kFloorUnit, MyDefs::StandardIdOf(world.builderStandard), floorText, QString());
 }
 
 // The action as the teacher does it: prepare() sets the windows up (not
@@ -343,7 +332,7 @@ void RegisterCatalogue()
 {
     ReadBench(
         "catalogue: activation lists the grade levels", [] { SendActivation(world.menu); },
-        [] { SendActivation(world.catalogue); }, {{"SELECT * FROM GradeLevelGrouped", {}}});
+        [] { SendActivation(world.catalogue); }, {{Store::StatementText("GradeLevelGrouped"), {}}});
     ReadBench(
         "catalogue: subjects of a grade level",
         [] {
@@ -351,7 +340,7 @@ void RegisterCatalogue()
             world.catalogue->GradeLevel->setFocus(Qt::TabFocusReason);
         },
         [] { world.catalogue->Subject->setFocus(Qt::TabFocusReason); },
-        {{"SELECT * FROM SubjectGrouped WHERE GradeLevel = ?", {world.grade}}});
+        {{Store::StatementText("SubjectGrouped"), {world.grade}}});
     ReadBench(
         "catalogue: domains of a subject",
         [] {
@@ -359,7 +348,7 @@ void RegisterCatalogue()
             world.catalogue->GradeLevel->setFocus(Qt::TabFocusReason);
         },
         [] { world.catalogue->Domain->setFocus(Qt::TabFocusReason); },
-        {{"SELECT * FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?", {world.grade, world.subject}}});
+        {{Store::StatementText("DomainGrouped"), {world.grade, world.subject}}});
     ReadBench(
         "catalogue: standards of a domain (40)",
         [] {
@@ -367,10 +356,8 @@ void RegisterCatalogue()
             Unchoose(world.catalogue->Domain);
         },
         [] { Choose(world.catalogue->Domain, world.domain); },
-        {{"SELECT * FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?",
-          {world.grade, world.subject, world.domain}}});
-    const char* benchMarksSql = "SELECT * FROM Standards WHERE GradeLevel = ? AND Subject = ? AND Domain = ? "
-                                "AND Standard = ? AND BenchMarks IS NOT NULL ORDER BY rowid";
+        {{Store::StatementText("StandardGrouped"), {world.grade, world.subject, world.domain}}});
+    const char* benchMarksSql = Store::StatementText("BenchMarksOf");
     for (const bool large : {false, true}) {
         const QString subject = large ? world.largeSubject : world.subject;
         const QString domain = large ? world.largeDomain : world.domain;
@@ -394,13 +381,9 @@ void RegisterCatalogue()
         [] { world.catalogue->HotSpotClicked(2); },
         [] {
             const QString benchMark = Unique("مؤشر جديد");
-            if (!Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
-                             {world.standard4, benchMark}))
-                Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
-                                         "VALUES (?, ?, ?, ?, ?)"),
-                          {world.grade, world.standard4, world.subject, world.domain, benchMark});
+            Store::FileBenchMark(world.grade, world.subject, world.domain, world.standard4, benchMark);
         },
-        "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) VALUES (?, ?, ?, ?, ?)",
+        Store::StatementText("FileBenchMark"),
         [] {
             return std::vector<QVariantList>{
                 {world.grade, world.standard4, world.subject, world.domain, Unique("مؤشر الحد الأدنى")}};
@@ -416,12 +399,9 @@ void RegisterCatalogue()
         [] { world.standardAdd->HotSpotClicked(0); },
         [] {
             const QString text = Unique("أن يصمم الطالب");
-            if (!Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ?"), {text}))
-                Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) "
-                                         "VALUES (?, ?, ?, ?)"),
-                          {world.grade, text, world.subject, world.domain});
+            Store::FileStandard(world.grade, world.subject, world.domain, text);
         },
-        "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)",
+        Store::StatementText("FileStandard"),
         [] {
             return std::vector<QVariantList>{{world.grade, Unique("أن يحلل الطالب"), world.subject, world.domain}};
         });
@@ -445,14 +425,10 @@ void RegisterCatalogue()
             },
             [] { world.catalogue->HotSpotClicked(3); },
             [large, placed] {
-                Sql::Transaction transaction;
-                const qint64 id = MyDefs::StandardIdOf(large ? world.standard50 : world.standard4);
-                for (const QString& benchMark : *placed)
-                    Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)"),
-                              {QStringLiteral("وحدة الحد الأدنى"), id, benchMark});
-                transaction.Commit();
+                Store::PlaceStandard(QStringLiteral("وحدة الحد الأدنى"), large ? world.standard50 : world.standard4,
+                                     QStringList(placed->begin(), placed->end()));
             },
-            "INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)",
+            Store::StatementText("PlaceStandard"),
             [large, placed] {
                 const QString standard = large ? world.standard50 : world.standard4;
                 const qint64 id = MyDefs::StandardIdOf(standard);
@@ -483,7 +459,7 @@ void RegisterBuilder()
     ReadBench(
         "builder: activation lists units and scales", [] { SendActivation(world.menu); },
         [] { SendActivation(world.builder); },
-        {{"SELECT UnitName FROM UnitGrouped", {}}, {"SELECT ScaleName FROM ScaleGrouped", {}}});
+        {{Store::StatementText("UnitGrouped"), {}}, {Store::StatementText("ScaleGrouped"), {}}});
     // Each run chooses the other of two units of 40 rows.
     auto next = std::make_shared<QString>(world.unitA);
     ReadBench(
@@ -500,9 +476,8 @@ void RegisterBuilder()
             Unchoose(world.builder->Standard);
         },
         [] { Choose(world.builder->Standard, world.builderStandard); },
-        {{"SELECT BenchMark, Scale FROM UnitStandards WHERE UnitName = ? AND Standard = "
-          "(SELECT MIN(ID) FROM Standards WHERE Standard = ?) ORDER BY rowid",
-          {world.unitA, world.builderStandard}}});
+        {{Store::StatementText("StandardIdOf"), {world.builderStandard}},
+         {Store::StatementText("Indicators"), {world.unitA, MyDefs::StandardIdOf(world.builderStandard)}}});
 
     const QString scale = Catalogue::ScaleName(3);
     WriteBench(
@@ -515,10 +490,9 @@ void RegisterBuilder()
         [] { world.builder->Command1->click(); },
         [scale] {
             const qint64 standard = MyDefs::StandardIdOf(world.builderStandard);
-            Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (Scale, UnitName, Standard, BenchMark) VALUES (?, ?, ?, ?)"),
-                      {scale, kFloorUnit, standard, Unique("أن يطبق الطالب")});
+            Store::AddIndicator(kFloorUnit, standard, Unique("أن يطبق الطالب"), scale);
         },
-        "INSERT INTO UnitStandards (Scale, UnitName, Standard, BenchMark) VALUES (?, ?, ?, ?)",
+        Store::StatementText("AddIndicator"),
         [scale] {
             return std::vector<QVariantList>{
                 {scale, kFloorUnit, MyDefs::StandardIdOf(world.builderStandard), Unique("أن يطبق الطالب")}};
@@ -533,13 +507,10 @@ void RegisterBuilder()
         },
         [] { world.builder->Command1->click(); },
         [scale] {
-            const qint64 standard = MyDefs::StandardIdOf(world.builderStandard);
-            const qint64 row = FirstIndicatorRow(kFloorUnit, standard, floorText);
-            Sql::Exec(QStringLiteral("UPDATE UnitStandards SET Scale = ?, BenchMark = ? WHERE rowid = ?"),
-                      {scale, Unique("أن يقارن الطالب"), row});
+            Store::UpdateIndicator(floorRow, floorText, Unique("أن يقارن الطالب"), scale);
         },
-        "UPDATE UnitStandards SET Scale = ?, BenchMark = ? WHERE rowid = ?",
-        [scale] { return std::vector<QVariantList>{{scale, Unique("أن يقارن الطالب"), floorRow}}; },
+        Store::StatementText("UpdateIndicator"),
+        [scale] { return std::vector<QVariantList>{{scale, Unique("أن يقارن الطالب"), floorRow, floorText}}; },
         PrepareFloorRow);
     // Each run deletes an indicator added just before it, the last of the list.
     WriteBench(
@@ -553,22 +524,20 @@ void RegisterBuilder()
         },
         [] { world.builder->Command5->click(); },
         [] {
-            const qint64 standard = MyDefs::StandardIdOf(world.builderStandard);
-            const qint64 row = FirstIndicatorRow(kFloorUnit, standard, floorText);
-            Sql::Exec(QStringLiteral("DELETE FROM UnitStandards WHERE rowid = ?"), {row});
+            Store::DeleteIndicator(floorRow, floorText);
         },
-        "DELETE FROM UnitStandards WHERE rowid = ?",
-        [] { return std::vector<QVariantList>{{floorRow}}; }, PrepareFloorRow);
+        Store::StatementText("DeleteIndicator"),
+        [] { return std::vector<QVariantList>{{floorRow, floorText}}; }, PrepareFloorRow);
     ReadBench(
         "builder: verb check", [] { ChooseBuilderStandard(); }, [] { world.builder->Command4->click(); },
-        {{"SELECT ArabicName, ArabicLevel FROM Verbs ORDER BY rowid", {}},
-         {"SELECT ArabicName, ArabicLevelNotes FROM Verbs WHERE ArabicLevel = ? ORDER BY rowid",
+        {{Store::StatementText("Verbs"), {}},
+         {Store::StatementText("VerbsOfLevel"),
           {QStringLiteral("التطبيق")}}});
 }
 
 void RegisterReport(const QString& exportPath)
 {
-    const char* unitStand = "SELECT * FROM UnitStand WHERE UnitName = ?";
+    const char* unitStand = Store::StatementText("UnitStand");
     ReadBench(
         "export of a 500-row unit",
         [exportPath] {
@@ -667,19 +636,20 @@ long PeakMemoryKiB()
     return -1;
 }
 
-// The query plan of each floor statement, to see which index each one uses.
-void WritePlans(const QString& file, const std::vector<std::pair<const char*, int>>& statements)
+// The query plan of each statement of the store, to see which index each
+// one uses.
+void WritePlans(const QString& file)
 {
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QTextStream text(&out);
-    for (const auto& [sql, parameters] : statements) {
-        text << sql << "\n";
+    for (const Store::Statement& statement : Store::Statements()) {
+        text << statement.name << ": " << statement.text << "\n";
         sqlite3_stmt* plan = nullptr;
-        const QByteArray explain = QByteArray("EXPLAIN QUERY PLAN ") + sql;
+        const QByteArray explain = QByteArray("EXPLAIN QUERY PLAN ") + statement.text;
         if (sqlite3_prepare_v2(world.floor->Handle(), explain.constData(), -1, &plan, nullptr) == SQLITE_OK) {
-            for (int i = 1; i <= parameters; ++i)
+            for (int i = 1; i <= sqlite3_bind_parameter_count(plan); ++i)
                 sqlite3_bind_text(plan, i, "x", 1, SQLITE_STATIC);
             while (sqlite3_step(plan) == SQLITE_ROW)
                 text << "    " << sqlite3_column_int(plan, 0) << " " << sqlite3_column_int(plan, 1) << " "
@@ -865,22 +835,7 @@ int main(int argc, char** argv)
         RegisterStart(startFolder);
         ImportBench::Register(out.absolutePath(), world.path);
 
-        WritePlans(out.filePath(QStringLiteral("plans-%1.txt").arg(rows)),
-                   {{"SELECT * FROM GradeLevelGrouped", 0},
-                    {"SELECT * FROM SubjectGrouped WHERE GradeLevel = ?", 1},
-                    {"SELECT * FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?", 2},
-                    {"SELECT * FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?", 3},
-                    {"SELECT * FROM Standards WHERE GradeLevel = ? AND Subject = ? AND Domain = ? AND Standard = ? "
-                     "AND BenchMarks IS NOT NULL ORDER BY rowid",
-                     4},
-                    {"SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?", 2},
-                    {"SELECT * FROM Standards WHERE Standard = ?", 1},
-                    {"SELECT ID FROM Standards WHERE Standard = ? ORDER BY ID LIMIT 1", 1},
-                    {"SELECT UnitName FROM UnitGrouped", 0},
-                    {"SELECT ScaleName FROM ScaleGrouped", 0},
-                    {"SELECT Standard FROM UnitStandardGrouped WHERE UnitName = ?", 1},
-                    {"SELECT MIN(rowid) FROM UnitStandards WHERE UnitName = ? AND Standard = ? AND BenchMark = ?", 3},
-                    {"SELECT * FROM UnitStand WHERE UnitName = ?", 1}});
+        WritePlans(out.filePath(QStringLiteral("plans-%1.txt").arg(rows)));
 
         MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

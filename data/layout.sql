@@ -44,6 +44,11 @@ BEGIN
                       AND Subject IS new.Subject AND Domain IS new.Domain);
 END;
 
+-- The places of the rows already stored: none in a new file, every place of
+-- a file of an earlier layout when it is brought up to this one.
+INSERT INTO Places (GradeLevel, Subject, Domain)
+  SELECT GradeLevel, Subject, Domain FROM Standards GROUP BY GradeLevel, Subject, Domain;
+
 -- Saved queries the windows read by name. Each reads an index: the lists of
 -- distinct values step from one value to the next through the index, the
 -- filtered ones reach the index through their filter, so that no list costs

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace {
 
@@ -289,14 +287,7 @@ TEST(Store, KeptStatementsNeverMixRuns)
         Sql::Rows partRead = Sql::Run(text, {"a"});
         ASSERT_TRUE(partRead.next());
     }
-    {
-        QSqlDatabase peer = QSqlDatabase::addDatabase("QSQLITE", "peer");
-        peer.setDatabaseName(db.Path());
-        ASSERT_TRUE(peer.open());
-        QSqlQuery(peer).exec("INSERT INTO ScaleGrades VALUES ('d', '4', '4')");
-        peer.close();
-    }
-    QSqlDatabase::removeDatabase("peer");
+    Sql::Connection(db.Path(), Sql::Connection::Mode::Existing).RunScript("INSERT INTO ScaleGrades VALUES ('d', '4', '4')");
     EXPECT_EQ(Sql::Scalar("SELECT COUNT(*) FROM ScaleGrades").toInt(), 4);
     EXPECT_NO_THROW(Sql::Exec("INSERT INTO ScaleGrades VALUES ('e', '5', '5')"));
 
@@ -397,7 +388,7 @@ TEST(Store, OpenRefusesBadFiles)
         } catch (const StoreError& error) {
             EXPECT_TRUE(error.text().contains(c.expected)) << c.name << ": " << error.text().toStdString();
         }
-        EXPECT_FALSE(MyDefs::CurrentDatabase().isOpen()) << c.name;
+        EXPECT_EQ(MyDefs::CurrentDatabase(), nullptr) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), before) << c.name;
         if (!missing) {
             QFile f(path);

@@ -1,41 +1,12 @@
 #include "store/CatalogueRows.h"
 
 #include "store/Sql.h"
+#include "store/Store.h"
 #include "store/StoreError.h"
 
 #include <QHash>
 
 namespace CatalogueRows {
-
-// The windows' probes, answered from the index of standard and benchmark
-// texts alone, without reading the rows.
-bool StandardIsFiled(const QString& standard)
-{
-    return Sql::HasRow(QStringLiteral("SELECT 1 FROM Standards WHERE Standard = ? LIMIT 1"), {standard});
-}
-
-bool BenchMarkIsFiled(const QString& standard, const QString& benchMark)
-{
-    return Sql::HasRow(QStringLiteral("SELECT 1 FROM Standards WHERE Standard = ? AND BenchMarks = ? LIMIT 1"),
-                       {standard, benchMark});
-}
-
-namespace {
-
-void FileStandard(const CatalogueFile::Line& line)
-{
-    Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)"),
-              {line.gradeLevel, line.standard, line.subject, line.domain});
-}
-
-void FileBenchMark(const CatalogueFile::Line& line)
-{
-    Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
-                             "VALUES (?, ?, ?, ?, ?)"),
-              {line.gradeLevel, line.standard, line.subject, line.domain, line.benchMark});
-}
-
-}  // namespace
 
 Filed FileLines(const QList<CatalogueFile::Line>& lines)
 {
@@ -63,23 +34,20 @@ Filed FileLines(const QList<CatalogueFile::Line>& lines)
     } restore{cache};
     Sql::Transaction transaction;
     for (const CatalogueFile::Line& line : lines) {
+        // The windows' own filing, with their duplicate rule.
         if (!judged.contains(line.standard)) {
             judged.insert(line.standard, true);
-            if (StandardIsFiled(line.standard)) {
-                ++filed.standardsThere;
-            } else {
-                FileStandard(line);
+            if (Store::FileStandard(line.gradeLevel, line.subject, line.domain, line.standard))
                 ++filed.standardsAdded;
-            }
+            else
+                ++filed.standardsThere;
         }
         if (line.benchMark.isEmpty())
             continue;
-        if (BenchMarkIsFiled(line.standard, line.benchMark)) {
-            ++filed.benchMarksThere;
-        } else {
-            FileBenchMark(line);
+        if (Store::FileBenchMark(line.gradeLevel, line.subject, line.domain, line.standard, line.benchMark))
             ++filed.benchMarksAdded;
-        }
+        else
+            ++filed.benchMarksThere;
     }
     transaction.Commit();
     return filed;

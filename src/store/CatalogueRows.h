@@ -13,13 +13,6 @@
 // standard's own row, with no benchmark, and one row per benchmark.
 namespace CatalogueRows {
 
-// The duplicate rule of the catalogue windows. A standard text is filed when
-// any row carries it, whatever its grade level, subject and domain, the
-// benchmark rows included; a benchmark when any row carries the same
-// standard text and the same benchmark text.
-bool StandardIsFiled(const QString& standard);
-bool BenchMarkIsFiled(const QString& standard, const QString& benchMark);
-
 // What filing lines did.
 struct Filed {
     int standardsAdded = 0;
@@ -29,11 +22,12 @@ struct Filed {
 };
 
 // Files the lines in their order, all in one transaction: all are written or
-// none is. A standard the catalogue does not hold gets its own row under the
-// line's grade level, subject and domain; a benchmark it does not hold gets a
-// row under the same place. What the catalogue holds already (by the rule
-// above, and the lines filed before it in the same call count) is skipped and
-// counted, each standard once.
+// none is. Each line is filed as the windows file it (Store::FileStandard,
+// then Store::FileBenchMark): a standard the catalogue does not hold gets its
+// own row under the line's grade level, subject and domain; a benchmark it
+// does not hold gets a row under the same place. What the catalogue holds
+// already, by the windows' duplicate rule (the lines filed before it in the
+// same call count), is skipped and counted, each standard once.
 Filed FileLines(const QList<CatalogueFile::Line>& lines);
 
 // One row of the catalogue, missing values read as empty texts.

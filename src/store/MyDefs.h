@@ -1,7 +1,10 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
+
+namespace Sql {
+class Connection;
+}
 
 // The program's shared state and its data functions: the open curriculum
 // database, the unit names carried from window to window, and the lookups
@@ -14,8 +17,9 @@ extern QString ActiveUnitName;
 // The unit last chosen in the builder; the export falls back to it.
 extern QString BuilderUnitName;
 
-// The open curriculum database (one connection, used by every window).
-QSqlDatabase CurrentDatabase();
+// The open curriculum database (one connection, used by every window), or
+// null when none is open.
+Sql::Connection* CurrentDatabase();
 
 // The path of Data.mdb in the program's own folder.
 QString DatabasePathBesideProgram();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What data/schema.sql and data/layout.sql say about Data.mdb, read from the
+// scripts themselves (run once on a scratch database in memory), so that the
+// layout is written in one place only.
+namespace Layout {
+
+// One object of the database as the scripts make it.
+struct Object {
+    QString type;  // table, view, trigger, index
+    QString name;
+};
+
+struct Facts {
+    // The tables of the schema and the saved queries: a file without one of
+    // them is not the program's database.
+    QStringList required;
+    // What layout.sql makes (saved queries, derived tables, triggers and
+    // indexes), in the order to drop them: rebuilt when a file has an
+    // earlier layout.
+    QList<Object> derived;
+    // The layout version layout.sql writes (PRAGMA user_version).
+    int version = 0;
+};
+
+// Read once per run.
+const Facts& FromScripts();
+
+// The text of one of the data scripts compiled into the program
+// ("schema.sql", "layout.sql", "seed.sql").
+QString Script(const QString& name);
+
+}  // namespace Layout
