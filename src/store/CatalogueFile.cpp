@@ -170,11 +170,12 @@ struct Record {
     QStringList fields;
 };
 
-// Reads the records of UTF-8 bytes with libcsv. Blanks around a field are
-// kept (a text is taken as typed), and blank lines are skipped.
+// Reads the records of UTF-8 bytes with libcsv and hands each to `take` as
+// it ends, so that a large file is never held twice. Blanks around a field
+// are kept (a text is taken as typed), and blank lines are skipped.
 class CsvReader {
 public:
-    explicit CsvReader(char separator)
+    CsvReader(char separator, std::function<void(Record&)> take) : take_(std::move(take))
     {
         csv_init(&parser_, 0);
         csv_set_delim(&parser_, static_cast<unsigned char>(separator));
@@ -195,7 +196,7 @@ public:
         ForEachLine(bytes, [&](int number, qsizetype start, qsizetype length) {
             if (stopped || failed_)
                 return;
-            if (maxRecords >= 0 && records_.size() >= maxRecords) {
+            if (maxRecords >= 0 && count_ >= maxRecords) {
                 stopped = true;
                 return;
             }
@@ -222,7 +223,6 @@ public:
         return !failed_;
     }
 
-    const QList<Record>& records() const { return records_; }
     bool unclosedQuote() const { return unclosed_; }
     int lastStart() const { return start_; }
 
@@ -237,14 +237,16 @@ private:
     static void EndOfRecord(int, void* self)
     {
         auto* reader = static_cast<CsvReader*>(self);
-        reader->records_ << std::move(reader->current_);
+        ++reader->count_;
+        reader->take_(reader->current_);
         reader->current_ = Record();
     }
 
     // libcsv's state of a field that has begun and not ended.
     static constexpr int kFieldBegun = 2;
     csv_parser parser_{};
-    QList<Record> records_;
+    std::function<void(Record&)> take_;
+    int count_ = 0;
     Record current_;
     int start_ = 1;
     bool failed_ = false;
@@ -278,12 +280,12 @@ char DetectSeparator(const QByteArray& utf8)
     char best = ',';
     int bestScore = -1;
     for (const char candidate : {',', ';', '\t'}) {
-        CsvReader reader(candidate);
-        reader.ReadAll(start, 50);
         int score = 0;
-        for (const Record& record : reader.records())
+        CsvReader reader(candidate, [&score](Record& record) {
             if (CountedFields(record.fields) == kColumns)
                 ++score;
+        });
+        reader.ReadAll(start, 50);
         if (score > bestScore) {
             best = candidate;
             bestScore = score;
@@ -381,30 +383,29 @@ QString TextFault(const QString& text, bool required)
     return QString();
 }
 
-Reading Read(const QByteArray& raw)
+Reading Read(QByteArray body)
 {
     Reading reading;
     Faults faults(reading);
 
-    if (raw.isEmpty()) {
+    if (body.isEmpty()) {
         faults.Add(0, QStringLiteral("الملف فارغ."));
         return reading;
     }
-    if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF")) {
+    if (body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF")) {
         faults.Add(0, QStringLiteral("الملف بترميز UTF-16 (نص يونيكود). احفظه من برنامج الجداول بصيغة CSV "
                                      "بترميز UTF-8 ثم استورده."));
         return reading;
     }
-    if (raw.startsWith("PK\x03\x04") || raw.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+    if (body.startsWith("PK\x03\x04") || body.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         faults.Add(0, QStringLiteral("الملف مصنف جداول (مثل xlsx أو ods أو xls) وليس ملف CSV. احفظه من برنامج "
                                      "الجداول بصيغة CSV ثم استورده."));
         return reading;
     }
 
-    QByteArray body = raw;
-    const bool mark = raw.startsWith(kUtf8Mark);
+    const bool mark = body.startsWith(kUtf8Mark);
     if (mark)
-        body = raw.mid(kUtf8Mark.size());
+        body.remove(0, kUtf8Mark.size());
 
     // Text has no NUL byte; a file with one is not text.
     if (const qsizetype nul = body.indexOf('\0'); nul >= 0) {
@@ -452,10 +453,88 @@ Reading Read(const QByteArray& raw)
             return reading;
         }
         utf8 = text.toUtf8();
+        body.clear();
     }
 
     reading.separator = DetectSeparator(utf8);
-    CsvReader reader(reading.separator);
+    const QStringList names = ColumnNames();
+    std::array<int, kColumns> order = {0, 1, 2, 3, 4};
+    bool first = true;
+    // Each record as it ends: the first may be the line of names; every other
+    // one is checked and, when sound, becomes a line.
+    auto take = [&](Record& record) {
+        if (first) {
+            first = false;
+            // A first line that names any column is the line of names; it
+            // must name all five, each once.
+            bool named = false;
+            for (const QString& field : record.fields)
+                named = named || ColumnNamed(field) >= 0;
+            if (named) {
+                reading.header = true;
+                std::array<bool, kColumns> seen = {};
+                const int count = CountedFields(record.fields);
+                bool good = count == kColumns;
+                for (int i = 0; i < count && good; ++i) {
+                    const int column = ColumnNamed(record.fields[i]);
+                    if (column < 0) {
+                        faults.Add(record.line, QStringLiteral("اسم العمود %1 في سطر العناوين غير معروف؛ الأسماء هي: %2.")
+                                                    .arg(Quoted(record.fields[i]), names.join(QStringLiteral("، "))));
+                        good = false;
+                    } else if (seen[column]) {
+                        faults.Add(record.line, QStringLiteral("العمود %1 مذكور مرتين في سطر العناوين.")
+                                                    .arg(Quoted(names[column])));
+                        good = false;
+                    } else {
+                        seen[column] = true;
+                        order[i] = column;
+                    }
+                }
+                if (count != kColumns)
+                    faults.Add(record.line, QStringLiteral("سطر العناوين فيه %1 عمود، والمطلوب %2: %3.")
+                                                .arg(count)
+                                                .arg(kColumns)
+                                                .arg(names.join(QStringLiteral("، "))));
+                return;
+            }
+        }
+        // An empty row of a sheet (every cell blank) carries nothing.
+        if (AllEmpty(record.fields))
+            return;
+        const int count = CountedFields(record.fields);
+        if (count != kColumns) {
+            faults.Add(record.line, QStringLiteral("فيه %1 عمود، والمطلوب %2: %3.")
+                                        .arg(count)
+                                        .arg(kColumns)
+                                        .arg(names.join(QStringLiteral("، "))));
+            return;
+        }
+        std::array<QString, kColumns> values;
+        bool allNames = true;
+        for (int i = 0; i < kColumns; ++i) {
+            allNames = allNames && record.fields[i].size() <= 40 && ColumnNamed(record.fields[i]) >= 0;
+            values[order[i]] = std::move(record.fields[i]);
+        }
+        if (allNames) {
+            faults.Add(record.line, QStringLiteral("سطر عناوين في وسط الملف؛ هل ضم ملفان في ملف واحد؟"));
+            return;
+        }
+        for (int column = 0; column < kColumns; ++column) {
+            QString why = TextFault(values[column], column < kColumns - 1);
+            if (why.isEmpty() && LooksGarbled(values[column]))
+                why = QStringLiteral("فيه نص عربي أفسدته قراءته بترميز خاطئ (مثل «Ø§Ù„»)؛ افتح الملف الأصلي "
+                                     "في برنامج الجداول بترميز UTF-8 ثم احفظه ثانية");
+            if (!why.isEmpty()) {
+                faults.Add(record.line, QStringLiteral("العمود %1 %2.").arg(Quoted(names[column]), why));
+                return;
+            }
+        }
+        // Once a fault is found no line will be filed: keep only counting.
+        if (reading.ok())
+            reading.lines << Line{record.line, std::move(values[0]), std::move(values[1]), std::move(values[2]),
+                                  std::move(values[3]), std::move(values[4])};
+    };
+    CsvReader reader(reading.separator, take);
     if (!reader.ReadAll(utf8)) {
         if (reader.unclosedQuote())
             faults.Add(reader.lastStart(), QStringLiteral("علامة تنصيص (\") تفتح في هذا السطر أو بعده ولا تغلق "
@@ -463,85 +542,8 @@ Reading Read(const QByteArray& raw)
         else
             faults.Add(0, QStringLiteral("لا توجد ذاكرة كافية لقراءة الملف."));
     }
-
-    const QList<Record>& records = reader.records();
-    qsizetype first = 0;
-    std::array<int, kColumns> order = {0, 1, 2, 3, 4};
-    if (!records.isEmpty()) {
-        // A first line that names any column is the line of names; it must
-        // name all five, each once.
-        const Record& head = records.first();
-        bool named = false;
-        for (const QString& field : head.fields)
-            named = named || ColumnNamed(field) >= 0;
-        if (named) {
-            reading.header = true;
-            first = 1;
-            std::array<bool, kColumns> seen = {};
-            const int count = CountedFields(head.fields);
-            bool good = count == kColumns;
-            for (int i = 0; i < count && good; ++i) {
-                const int column = ColumnNamed(head.fields[i]);
-                if (column < 0) {
-                    faults.Add(head.line, QStringLiteral("اسم العمود %1 في سطر العناوين غير معروف؛ الأسماء هي: %2.")
-                                              .arg(Quoted(head.fields[i]), ColumnNames().join(QStringLiteral("، "))));
-                    good = false;
-                } else if (seen[column]) {
-                    faults.Add(head.line, QStringLiteral("العمود %1 مذكور مرتين في سطر العناوين.")
-                                              .arg(Quoted(ColumnNames()[column])));
-                    good = false;
-                } else {
-                    seen[column] = true;
-                    order[i] = column;
-                }
-            }
-            if (count != kColumns)
-                faults.Add(head.line, QStringLiteral("سطر العناوين فيه %1 عمود، والمطلوب %2: %3.")
-                                          .arg(count)
-                                          .arg(kColumns)
-                                          .arg(ColumnNames().join(QStringLiteral("، "))));
-        }
-    }
-
-    const QStringList names = ColumnNames();
-    reading.lines.reserve(records.size() - first);
-    for (qsizetype r = first; r < records.size(); ++r) {
-        const Record& record = records[r];
-        // An empty row of a sheet (every cell blank) carries nothing.
-        if (AllEmpty(record.fields))
-            continue;
-        const int count = CountedFields(record.fields);
-        if (count != kColumns) {
-            faults.Add(record.line, QStringLiteral("فيه %1 عمود، والمطلوب %2: %3.")
-                                        .arg(count)
-                                        .arg(kColumns)
-                                        .arg(names.join(QStringLiteral("، "))));
-            continue;
-        }
-        std::array<QString, kColumns> values;
-        bool allNames = true;
-        for (int i = 0; i < kColumns; ++i) {
-            values[order[i]] = record.fields[i];
-            allNames = allNames && record.fields[i].size() <= 40 && ColumnNamed(record.fields[i]) >= 0;
-        }
-        if (allNames) {
-            faults.Add(record.line, QStringLiteral("سطر عناوين في وسط الملف؛ هل ضم ملفان في ملف واحد؟"));
-            continue;
-        }
-        bool good = true;
-        for (int column = 0; column < kColumns && good; ++column) {
-            QString why = TextFault(values[column], column < kColumns - 1);
-            if (why.isEmpty() && LooksGarbled(values[column]))
-                why = QStringLiteral("فيه نص عربي أفسدته قراءته بترميز خاطئ (مثل «Ø§Ù„»)؛ افتح الملف الأصلي "
-                                     "في برنامج الجداول بترميز UTF-8 ثم احفظه ثانية");
-            if (!why.isEmpty()) {
-                faults.Add(record.line, QStringLiteral("العمود %1 %2.").arg(Quoted(names[column]), why));
-                good = false;
-            }
-        }
-        if (good)
-            reading.lines << Line{record.line, values[0], values[1], values[2], values[3], values[4]};
-    }
+    if (!reading.ok())
+        reading.lines.clear();
 
     if (reading.ok() && reading.lines.isEmpty())
         faults.Add(0, reading.header ? QStringLiteral("الملف لا يحتوي إلا على سطر العناوين، فلا معايير فيه.")
@@ -577,7 +579,7 @@ Reading ReadFile(const QString& path)
         return reading;
     }
     // Read to a limit: a file that grows while it is read stays bounded.
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         faults.Add(0, QStringLiteral("تعذرت قراءة الملف: ") + shown + QStringLiteral("\n(") + file.errorString() +
                           QStringLiteral(")"));
@@ -587,7 +589,8 @@ Reading ReadFile(const QString& path)
         faults.Add(0, QStringLiteral("الملف أكبر من الحد (%1 ميغابايت): ").arg(kMaxFileBytes / (1024 * 1024)) + shown);
         return reading;
     }
-    return Read(bytes);
+    file.close();
+    return Read(std::move(bytes));
 }
 
 QString FaultsText(const Reading& reading)

@@ -57,7 +57,7 @@ constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
 constexpr int kShownFaults = 10;
 
 // Reads and checks the bytes of a file.
-Reading Read(const QByteArray& bytes);
+Reading Read(QByteArray bytes);
 // Reads and checks a file. A link is followed to the file it names; what is
 // not a regular file, cannot be read or is larger than kMaxFileBytes is a
 // fault of the file as a whole.
