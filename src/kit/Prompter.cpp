@@ -1,5 +1,6 @@
 #include "kit/Prompter.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -40,9 +41,9 @@ public:
     QString OpenFile(QWidget* parent, const QString& caption, const QString& filter) override
     {
         QFileDialog dialog(parent, caption, QDir::homePath(), filter);
-        Arabic(dialog, QStringLiteral("فتح"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        Arabic(dialog, QStringLiteral("فتح"));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                       : QString(QLatin1String(""));
     }
@@ -50,9 +51,9 @@ public:
     QString SaveFile(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) override
     {
         QFileDialog dialog(parent, caption, suggested, filter);
-        Arabic(dialog, QStringLiteral("حفظ"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        Arabic(dialog, QStringLiteral("حفظ"));
         dialog.setDefaultSuffix(QStringLiteral("csv"));
         dialog.selectFile(suggested);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
@@ -60,17 +61,22 @@ public:
     }
 
 private:
+    // Set after the modes, which put back Qt's own captions.
     static void Arabic(QFileDialog& dialog, const QString& accept)
     {
-        dialog.setLayoutDirection(Qt::RightToLeft);
-        dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + ProgramTitle());
         // Qt's own dialog, so that its captions can be given in Arabic.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setLayoutDirection(Qt::RightToLeft);
+        dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + ProgramTitle());
         dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("البحث في:"));
         dialog.setLabelText(QFileDialog::FileName, QStringLiteral("اسم الملف:"));
         dialog.setLabelText(QFileDialog::FileType, QStringLiteral("نوع الملف:"));
         dialog.setLabelText(QFileDialog::Accept, accept);
         dialog.setLabelText(QFileDialog::Reject, QStringLiteral("إلغاء"));
+        // The label above is not applied to a standard Cancel button.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+                cancel->setText(QStringLiteral("إلغاء"));
     }
 };
 
