@@ -299,6 +299,8 @@ TEST_F(ExchangeTest, BadFilesAreRefusedAndNothingIsWritten)
          {"السطر 1: اسم العمود «Remarks» في سطر العناوين غير معروف"}},
         {"a column named twice", "GradeLevel,Subject,Domain,Standard,Standard\r\n" + good,
          {"السطر 1: العمود «المعيار» مذكور مرتين"}},
+        {"more lines than the most", QByteArray("g,s,d,s,b\n").repeated(CatalogueFile::kMaxLines + 1),
+         {"في الملف أكثر من 1000000 سطر، وهو الحد"}},
         {"many faults", manyFaults, {"السطر 2: العمود «المادة» فارغ.", "السطر 11:", "و15 خطأ آخر في الملف."}},
     };
     const QStringList before = Snapshot();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <csv.h>
@@ -460,6 +461,17 @@ Reading Read(QByteArray body)
     const QStringList names = ColumnNames();
     std::array<int, kColumns> order = {0, 1, 2, 3, 4};
     bool first = true;
+    bool tooMany = false;
+    // The texts of the first four columns repeat from line to line (a
+    // standard's text on each of its benchmarks' lines): each is held once.
+    QSet<QString> held;
+    auto holdOnce = [&held](QString& text) {
+        const auto found = held.constFind(text);
+        if (found != held.cend())
+            text = *found;
+        else
+            held.insert(text);
+    };
     // Each record as it ends: the first may be the line of names; every other
     // one is checked and, when sound, becomes a line.
     auto take = [&](Record& record) {
@@ -529,6 +541,15 @@ Reading Read(QByteArray body)
                 return;
             }
         }
+        if (reading.lines.size() >= kMaxLines) {
+            if (!tooMany)
+                faults.Add(0, QStringLiteral("في الملف أكثر من %1 سطر، وهو الحد؛ قسمه ملفات أصغر.")
+                                  .arg(kMaxLines));
+            tooMany = true;
+            return;
+        }
+        for (int column = 0; column < kColumns - 1; ++column)
+            holdOnce(values[column]);
         // Once a fault is found no line will be filed: keep only counting.
         if (reading.ok())
             reading.lines << Line{record.line, std::move(values[0]), std::move(values[1]), std::move(values[2]),

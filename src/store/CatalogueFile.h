@@ -53,6 +53,9 @@ struct Reading {
 
 // The largest file read (a whole national curriculum is a few tens of MB).
 constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
+// The most lines a file may bring (ten times a large national curriculum),
+// so that a file of many tiny lines cannot exhaust the memory.
+constexpr int kMaxLines = 1000000;
 // How many faults are listed; the rest are counted.
 constexpr int kShownFaults = 10;
 
