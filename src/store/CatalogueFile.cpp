@@ -188,16 +188,17 @@ public:
     CsvReader(const CsvReader&) = delete;
     CsvReader& operator=(const CsvReader&) = delete;
 
-    // Reads the bytes up to the end, or up to `maxRecords` records.
+    // Reads the bytes up to the end, or up to `maxRecords` records, or until
+    // `enough` turns true.
     // False when the reader failed (out of memory, or a quote left open at
     // the end); unclosedLine() tells where.
-    bool ReadAll(const QByteArray& bytes, int maxRecords = -1)
+    bool ReadAll(const QByteArray& bytes, int maxRecords = -1, const bool* enough = nullptr)
     {
         bool stopped = false;
         ForEachLine(bytes, [&](int number, qsizetype start, qsizetype length) {
             if (stopped || failed_)
                 return;
-            if (maxRecords >= 0 && count_ >= maxRecords) {
+            if ((maxRecords >= 0 && count_ >= maxRecords) || (enough && *enough)) {
                 stopped = true;
                 return;
             }
@@ -556,7 +557,8 @@ Reading Read(QByteArray body)
                                   std::move(values[3]), std::move(values[4])};
     };
     CsvReader reader(reading.separator, take);
-    if (!reader.ReadAll(utf8)) {
+    // Past the most lines the file is refused; the rest need no reading.
+    if (!reader.ReadAll(utf8, -1, &tooMany)) {
         if (reader.unclosedQuote())
             faults.Add(reader.lastStart(), QStringLiteral("علامة تنصيص (\") تفتح في هذا السطر أو بعده ولا تغلق "
                                                           "حتى نهاية الملف."));
