@@ -201,21 +201,22 @@ TEST(CatalogueFileRead, EncodingsSeparatorsAndNamesGiveTheSameLines)
 TEST(CatalogueFileRead, FieldsAreTakenAsTheyAreAndLinesCountedAsWritten)
 {
     const QByteArray bytes =
-        "Standard,benchmark, Grade Level ,SUBJECT,domain\r\n"          // 1: names, another order
-        "\"S, one\",\"b \"\"quoted\"\"\",G,Sub,Dom\n"                  // 2
-        "\"S\r\ntwo lines\", b blanks ,G,Sub,Dom,,\r"                  // 3-4 (a line break in a field), CR alone
-        "\r\n"                                                          // 5: blank
-        ",,,,\n"                                                        // 6: an empty row
-        "S3,,G,Sub,Dom\r\n"                                             // 7: no benchmark
-        "\"S4;\ttab\",=1+1,G,Sub,Dom";                                  // 8: no line end at the end
+        ",,,,\r\n"                                                      // 1: a sheet's empty first row
+        "Standard,benchmark, Grade Level ,SUBJECT,domain\r\n"          // 2: names, another order
+        "\"S, one\",\"b \"\"quoted\"\"\",G,Sub,Dom\n"                  // 3
+        "\"S\r\ntwo lines\", b blanks ,G,Sub,Dom,,\r"                  // 4-5 (a line break in a field), CR alone
+        "\r\n"                                                          // 6: blank
+        ",,,,\n"                                                        // 7: an empty row
+        "S3,,G,Sub,Dom\r\n"                                             // 8: no benchmark
+        "\"S4;\ttab\",=1+1,G,Sub,Dom";                                  // 9: no line end at the end
     const CatalogueFile::Reading reading = CatalogueFile::Read(bytes);
     ASSERT_TRUE(reading.ok()) << Std(CatalogueFile::FaultsText(reading));
     EXPECT_TRUE(reading.header);
     const QList<QStringList> expected = {
-        {"2", "G", "Sub", "Dom", "S, one", "b \"quoted\""},
-        {"3", "G", "Sub", "Dom", "S\r\ntwo lines", " b blanks "},
-        {"7", "G", "Sub", "Dom", "S3", ""},
-        {"8", "G", "Sub", "Dom", "S4;\ttab", "=1+1"},
+        {"3", "G", "Sub", "Dom", "S, one", "b \"quoted\""},
+        {"4", "G", "Sub", "Dom", "S\r\ntwo lines", " b blanks "},
+        {"8", "G", "Sub", "Dom", "S3", ""},
+        {"9", "G", "Sub", "Dom", "S4;\ttab", "=1+1"},
     };
     EXPECT_EQ(LinesOf(reading), expected);
 }

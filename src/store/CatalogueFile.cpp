@@ -191,7 +191,7 @@ public:
     // Reads the bytes up to the end, or up to `maxRecords` records, or until
     // `enough` turns true.
     // False when the reader failed (out of memory, or a quote left open at
-    // the end); unclosedLine() tells where.
+    // the end: unclosedQuote(), and lastStart() is the line of its record).
     bool ReadAll(const QByteArray& bytes, int maxRecords = -1, const bool* enough = nullptr)
     {
         bool stopped = false;
@@ -476,10 +476,13 @@ Reading Read(QByteArray body)
     // Each record as it ends: the first may be the line of names; every other
     // one is checked and, when sound, becomes a line.
     auto take = [&](Record& record) {
+        // An empty row of a sheet (every cell blank) carries nothing.
+        if (AllEmpty(record.fields))
+            return;
         if (first) {
             first = false;
-            // A first line that names any column is the line of names; it
-            // must name all five, each once.
+            // A first line (empty rows before it aside) that names any
+            // column is the line of names; it must name all five, each once.
             bool named = false;
             for (const QString& field : record.fields)
                 named = named || ColumnNamed(field) >= 0;
@@ -511,9 +514,6 @@ Reading Read(QByteArray body)
                 return;
             }
         }
-        // An empty row of a sheet (every cell blank) carries nothing.
-        if (AllEmpty(record.fields))
-            return;
         const int count = CountedFields(record.fields);
         if (count != kColumns) {
             faults.Add(record.line, QStringLiteral("فيه %1 عمود، والمطلوب %2: %3.")
