@@ -37,11 +37,6 @@ using CatalogueFile::Encoding;
 
 namespace {
 
-std::string Std(const QString& text)
-{
-    return text.toStdString();
-}
-
 void Write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -795,6 +790,14 @@ TEST_F(CommandLineTest, ImportAndExportRunWithoutAWindowAndSayWhatTheyDid)
     EXPECT_TRUE(run.error.contains("المعايير: 2، المؤشرات: 2.")) << Std(run.error);
     EXPECT_EQ(LinesOf(CatalogueFile::Read(ReadAll(out))), Numbered(kRows.mid(0, 3), 2));
 
+    // --database names the file to work on; the export never writes over it.
+    const QString elsewhere = dir.filePath("elsewhere.mdb");
+    ASSERT_TRUE(QFile::copy(data, elsewhere));
+    run = Start({"--database", elsewhere, "--export-catalogue", dir.filePath("elsewhere.csv")});
+    EXPECT_EQ(run.status, 0) << Std(run.error);
+    run = Start({"--export-catalogue", elsewhere, "--database", elsewhere});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.error.contains("هذا ملف قاعدة بيانات البرنامج")) << Std(run.error);
     run = Start({"--export-catalogue", data});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Rows() == before) << "the database changed";
@@ -810,13 +813,14 @@ TEST_F(CommandLineTest, ArgumentsItCannotUseAreRefused)
         {"--export-catalogue", "b.csv", "--grade", "x", "--grade", "y"},
         {"--import-catalogue", "a.csv", "stray"},
         {"--import-catalogue", "a.csv", "--no-such-option"},
+        {"--import-catalogue", "a.csv", "--databse", "x.mdb"},
     };
     const QStringList before = Rows();
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(Std(arguments.join(' ')));
         const Run run = Start(arguments);
         EXPECT_EQ(run.status, 2) << Std(run.error);
-        EXPECT_TRUE(run.error.contains("--import-catalogue <FILE>")) << Std(run.error);  // the usage
+        EXPECT_TRUE(run.error.contains("mizan [--database FILE] --import-catalogue FILE")) << Std(run.error);
     }
     EXPECT_EQ(Start({"--help"}).status, 0);
     EXPECT_TRUE(Rows() == before) << "the database changed";

@@ -413,3 +413,59 @@ TEST(Store, CreateNeverReplacesAFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a teacher's work"));
 }
+
+// A table or saved query that lacks a field some window reads, or a saved
+// query that cannot be read at all, is refused when the file is opened, and
+// the message names the object and the field. Field names are compared
+// without regard to case, as the windows read them. Nothing is left open.
+TEST(Store, OpenNamesEveryMissingField)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        QStringList named;  // what the message must name; empty when the file opens
+    };
+    const Case cases[] = {
+        {"a table without a field",
+         "CREATE TABLE Levels2 (Level TEXT); DROP TABLE Levels; ALTER TABLE Levels2 RENAME TO Levels;",
+         {"\"Levels\"", "\"ArabicLevel\""}},
+        {"a table without two fields",
+         "CREATE TABLE Verbs2 (ArabicName TEXT); DROP TABLE Verbs; ALTER TABLE Verbs2 RENAME TO Verbs;",
+         {"\"Verbs\"", "\"ArabicLevel\"", "\"ArabicLevelNotes\""}},
+        {"a saved query without a field",
+         "DROP VIEW ScaleGrouped; CREATE VIEW ScaleGrouped AS SELECT ScaleGrade FROM ScaleGrades GROUP BY ScaleGrade;",
+         {"\"ScaleGrouped\"", "\"ScaleName\""}},
+        {"a saved query that cannot be read",
+         "DROP VIEW UnitGrouped; CREATE VIEW UnitGrouped AS SELECT NoSuchField AS UnitName FROM UnitStandards;",
+         {"\"UnitGrouped\"", "لا يعمل"}},
+        {"fields in another case",
+         "DROP VIEW ScaleGrouped; CREATE VIEW ScaleGrouped AS SELECT ScaleName AS SCALENAME FROM ScaleGrades;",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Data.mdb");
+        {
+            TestDatabase made(true);
+            made.Exec(QString::fromUtf8(c.script));
+            MyDefs::CloseCurriculumDatabase();
+            ASSERT_TRUE(QFile::copy(made.Path(), path));
+        }
+        QString error;
+        try {
+            MyDefs::OpenCurriculumDatabaseAt(path);
+        } catch (const StoreError& refused) {
+            error = refused.text();
+        }
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        } else {
+            EXPECT_TRUE(error.startsWith("تعذر فتح قاعدة البيانات")) << error.toStdString();
+            for (const QString& name : c.named)
+                EXPECT_TRUE(error.contains(name)) << name.toStdString() << " in " << error.toStdString();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Data.mdb"}));
+        }
+        MyDefs::CloseCurriculumDatabase();
+    }
+}

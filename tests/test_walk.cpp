@@ -30,6 +30,7 @@
 #include "windows/scales/StandardScale.h"
 #include "program/MainScreen.h"
 #include "windows/report/UnitReport.h"
+#include "kit/TextLimit.h"
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
@@ -83,7 +84,9 @@ QString Repeat(const QString& piece, int length)
 
 // Texts a teacher should be able to type or paste anywhere without losing
 // anything: quotes, backslashes, LIKE wildcards, SQL fragments, bidi marks,
-// combining marks, emoji, line breaks, blanks, the empty text, and 64 KiB.
+// combining marks, emoji, line breaks, blanks, the empty text, and 64 KiB
+// (over the longest text the program stores: refused with a message, never
+// cut).
 const QStringList& HostileTexts()
 {
     static const QStringList texts = [] {
@@ -422,12 +425,6 @@ const char* WinName(Win w)
     static const char* const names[] = {"MainScreen",    "TotalStandards", "StandardAdd",
                                         "Rubricon",      "StandardScale",  "SelectedStandards"};
     return names[int(w)];
-}
-
-const char* ActName(Act a)
-{
-    static const char* const names[] = {"activate", "close", "hover", "click", "choose", "focus", "type"};
-    return names[int(a)];
 }
 
 // The named controls of each window, as the teacher meets them.
@@ -1334,6 +1331,13 @@ private:
             };
             return;
         }
+        if (text.size() > kLongestText) {
+            e.messages << TooLongMessage(QStringLiteral("المؤشر الجديد"), text.size());
+            e.after = [box, text] {
+                return box->text() == text ? QString() : QStringLiteral("the refused benchmark was cut or lost");
+            };
+            return;
+        }
         if (BenchMarkFiled(s, standard, text))
             e.messages << kBenchMarkExists;
         else
@@ -1359,6 +1363,10 @@ private:
             e.prompts << kAskUnitName;
             if (answer.isEmpty())
                 return;  // no name, no placement; asked again next time
+            if (answer.size() > kLongestText) {
+                e.messages << TooLongMessage(QStringLiteral("اسم الوحدة"), answer.size());
+                return;  // refused; asked again next time
+            }
             unit = activeUnit_ = answer;
         }
         const QString standard = TextOf(Control<QListWidget>(w, "Standards"));
@@ -1378,10 +1386,15 @@ private:
         QStringList texts;
         for (QWidget* box : boxes)
             texts << TextOf(box);
-        const QString refusal = texts[0].isEmpty()   ? kNoGradeLevel
-                                : texts[1].isEmpty() ? kNoSubject
-                                : texts[2].isEmpty() ? kNoDomain
-                                                     : QString();
+        QString refusal = texts[0].isEmpty()   ? kNoGradeLevel
+                          : texts[1].isEmpty() ? kNoSubject
+                          : texts[2].isEmpty() ? kNoDomain
+                                               : QString();
+        const QStringList captions = {QStringLiteral("المرحلة الدراسية"), QStringLiteral("المادة الدراسية"),
+                                      QStringLiteral("مجال المعيار"), QStringLiteral("المعيار")};
+        for (int i = 0; i < 4 && refusal.isEmpty(); ++i)
+            if (texts[i].size() > kLongestText)
+                refusal = TooLongMessage(captions[i], texts[i].size());
         const std::vector<QWidget*> all(std::begin(boxes), std::end(boxes));
         if (!refusal.isEmpty()) {
             e.messages << refusal;
@@ -1411,10 +1424,15 @@ private:
         auto* grade = Control<QLineEdit>(w, "ScaleGrade");
         auto* value = Control<QLineEdit>(w, "ScaleValue");
         const QStringList texts = {name->text(), grade->text(), value->text()};
-        const QString refusal = texts[0].isEmpty()   ? kNoScaleName
-                                : texts[1].isEmpty() ? kNoScaleGrade
-                                : texts[2].isEmpty() ? kNoScaleValue
-                                                     : QString();
+        QString refusal = texts[0].isEmpty()   ? kNoScaleName
+                          : texts[1].isEmpty() ? kNoScaleGrade
+                          : texts[2].isEmpty() ? kNoScaleValue
+                                               : QString();
+        const QStringList captions = {QStringLiteral("اسم التدريج"), QStringLiteral("قيمة المؤشر"),
+                                      QStringLiteral("المعني")};
+        for (int i = 0; i < 3 && refusal.isEmpty(); ++i)
+            if (texts[i].size() > kLongestText)
+                refusal = TooLongMessage(captions[i], texts[i].size());
         if (!refusal.isEmpty()) {
             e.messages << refusal;
             e.after = [name, grade, value, texts] {
@@ -1445,11 +1463,16 @@ private:
         const QString unit = Control<QComboBox>(w, "UnitName")->currentText();
         const qint64 id = StandardIdIn(s, Control<QComboBox>(w, "Standard")->currentText());
         const QStringList texts = Entries(benchMark), scales = Entries(measures);
-        const QString refusal = text.trimmed().isEmpty()    ? kNoIndicator
-                                : scale.trimmed().isEmpty() ? kNoScale
-                                : unit.trimmed().isEmpty()  ? kNoUnitForTool
-                                : id == 0                   ? kNoStandardForBenchMark
-                                                            : QString();
+        // Every stored text is within the limit, so a text over it is
+        // never the one stored already.
+        const QString refusal = text.trimmed().isEmpty()      ? kNoIndicator
+                                : scale.trimmed().isEmpty()   ? kNoScale
+                                : unit.trimmed().isEmpty()    ? kNoUnitForTool
+                                : text.size() > kLongestText  ? TooLongMessage(QStringLiteral("مؤشر القياس"), text.size())
+                                : scale.size() > kLongestText ? TooLongMessage(QStringLiteral("مستويات القياس"), scale.size())
+                                : unit.size() > kLongestText  ? TooLongMessage(QStringLiteral("الوحدة"), unit.size())
+                                : id == 0                     ? kNoStandardForBenchMark
+                                                              : QString();
         if (!refusal.isEmpty()) {
             e.messages << refusal;
             e.after = [=] {

@@ -1,5 +1,7 @@
 #include "program/CommandLine.h"
 
+#include "program/Program.h"
+
 #include "store/CatalogueExchange.h"
 #include "store/MyDefs.h"
 #include "store/StoreError.h"
@@ -10,6 +12,7 @@
 
 namespace {
 
+const char* const kDatabase = "database";
 const char* const kImport = "import-catalogue";
 const char* const kExport = "export-catalogue";
 const char* const kGrade = "grade";
@@ -41,11 +44,25 @@ bool CommandLine::NeedsNoWindow(int argc, char** argv)
     return false;
 }
 
+namespace {
+
+// How the program is started, for a message about arguments it cannot use.
+const char* const kUsage =
+    "الاستعمال:\n"
+    "  mizan [--database FILE]\n"
+    "  mizan [--database FILE] --import-catalogue FILE\n"
+    "  mizan [--database FILE] --export-catalogue FILE [--grade G] [--subject S]";
+
+}  // namespace
+
 CommandLine CommandLine::Read(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("ميزان - أداة قياس الوحدة. بلا معاملات يفتح البرنامج نوافذه."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption database(QString::fromLatin1(kDatabase),
+                                      QStringLiteral("ملف قاعدة البيانات الذي يعمل عليه البرنامج."),
+                                      QStringLiteral("FILE"));
     const QCommandLineOption import(QString::fromLatin1(kImport),
                                     QStringLiteral("يستورد ملف CSV إلى فهرس المعايير (كل الأسطر أو لا شيء)."),
                                     QStringLiteral("FILE"));
@@ -57,12 +74,13 @@ CommandLine CommandLine::Read(const QStringList& arguments)
                                    QStringLiteral("G"));
     const QCommandLineOption subject(QString::fromLatin1(kSubject),
                                      QStringLiteral("مع --export-catalogue: مادة واحدة فقط."), QStringLiteral("S"));
-    parser.addOptions({import, exportTo, grade, subject});
+    parser.addOptions({database, import, exportTo, grade, subject});
 
     CommandLine line;
     auto fault = [&](const QString& text) {
         line.action = Action::Fault;
-        line.text = text + QStringLiteral("\n\n") + parser.helpText();
+        line.text = QStringLiteral("لم يفهم البرنامج ما كتب بعد اسمه عند تشغيله.\n") + QString::fromUtf8(kUsage) +
+                    QStringLiteral("\n(") + text + QStringLiteral(")");
         return line;
     };
     if (!parser.parse(arguments))
@@ -76,11 +94,17 @@ CommandLine CommandLine::Read(const QStringList& arguments)
         return fault(QStringLiteral("معامل غير معروف: ") + parser.positionalArguments().join(QLatin1Char(' ')));
     if (parser.isSet(import) && parser.isSet(exportTo))
         return fault(QStringLiteral("إما الاستيراد وإما التصدير، لا الاثنان معا."));
-    for (const QCommandLineOption* once : {&import, &exportTo, &grade, &subject})
+    for (const QCommandLineOption* once : {&database, &import, &exportTo, &grade, &subject})
         if (parser.values(*once).size() > 1)
             return fault(QStringLiteral("الخيار --%1 مذكور أكثر من مرة.").arg(once->names().first()));
     if ((parser.isSet(grade) || parser.isSet(subject)) && !parser.isSet(exportTo))
         return fault(QStringLiteral("الخياران --grade و--subject للتصدير فقط (مع --export-catalogue)."));
+    line.database = parser.value(database);
+    if (parser.isSet(database) && line.database.isEmpty()) {
+        line.action = Action::Fault;
+        line.text = QStringLiteral("لم يذكر اسم ملف قاعدة البيانات بعد --database.");
+        return line;
+    }
     if (parser.isSet(import)) {
         line.action = Action::ImportCatalogue;
         line.file = parser.value(import);
@@ -111,7 +135,7 @@ int RunCommand(const CommandLine& line)
         break;
     }
     try {
-        MyDefs::OpenCurriculumDatabase();
+        MyDefs::OpenCurriculumDatabaseAt(DatabaseToOpen(line.database));
     } catch (const StoreError& error) {
         Print(error.text());
         return 1;
