@@ -39,4 +39,27 @@ for size in 16 22 24 32 48 64 128 256; do
   height=$((16#$(od -An -tx1 -j20 -N4 "$icon" | tr -d ' \n')))
   [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "$icon is ${width}x${height}"
 done
+# The installed program brings no Data.mdb: started from the menu, it makes
+# the teacher's file in the teacher's data folder and shows its main menu
+# (SIGTERM then ends it as its exit button does).
+home="$stage/home"
+mkdir -p "$home" "$stage/runtime"
+chmod 700 "$stage/runtime"
+HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$stage/runtime" QT_QPA_PLATFORM=offscreen \
+  "$root/bin/mizan" > "$stage/program.log" 2>&1 &
+program=$!
+data="$home/.local/share/mizan/Data.mdb"
+for _ in $(seq 1 100); do
+  [ -s "$data" ] && break
+  kill -0 "$program" 2> /dev/null || break
+  sleep 0.1
+done
+sleep 0.5
+kill -0 "$program" 2> /dev/null || { cat "$stage/program.log" >&2; fail "the installed program did not keep running"; }
+kill -TERM "$program"
+wait "$program" || { cat "$stage/program.log" >&2; fail "the installed program did not end cleanly"; }
+[ -s "$data" ] || fail "the installed program made no Data.mdb in the teacher's data folder"
+[ "$(head -c 15 "$data")" = "SQLite format 3" ] || fail "$data is not a database"
+[ ! -e "$root/bin/Data.mdb" ] || fail "the installed program wrote a Data.mdb beside itself"
+
 echo "installed and checked under $root"

@@ -351,8 +351,9 @@ const uid_t kNobody = 65534;
 // The file or folder belongs to the ordinary user the export runs as.
 void GiveToTeacher(const QString& path)
 {
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         ASSERT_EQ(chown(path.toUtf8().constData(), kNobody, kNobody), 0) << Std(path);
+    }
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)

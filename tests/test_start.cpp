@@ -383,8 +383,9 @@ TEST_F(StartTest, SideFilesThatCannotBeWrittenAreNamedAtTheStart)
             WriteFile(side, QByteArray());
             // Another user's file, which this user may read but not write.
             ASSERT_EQ(chmod(side.toUtf8().constData(), 0644), 0);
-            if (!superuser)
+            if (!superuser) {
                 ASSERT_EQ(chmod(side.toUtf8().constData(), 0444), 0);
+            }
         }
         const QStringList before = Snapshot();
         const StartRun run = Start({}, 60000, superuser ? std::function<void()>(AsNobody) : std::function<void()>());

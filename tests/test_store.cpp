@@ -3,6 +3,7 @@
 #include "store/MyDefs.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
+#include "support/Catalogue.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -19,17 +20,6 @@ QStringList Column(const QList<QStringList>& rows, int i = 0)
     return out;
 }
 
-// Two grade levels, a standard with benchmarks, and one with none.
-const char* const kCatalogue = R"(
-INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
- ('G2', 'Math', 'Numbers', 'S1', NULL),
- ('G2', 'Math', 'Numbers', 'S1', 'b1'),
- ('G2', 'Math', 'Numbers', 'S1', 'b2'),
- ('G1', 'Math', 'Shapes', 'S2', NULL),
- ('G1', 'Science', 'Life', 'S3', NULL),
- ('G1', 'Science', 'Life', 'S3', 'b3');
-)";
-
 }  // namespace
 
 TEST(Store, ViewsYieldOneRowPerDistinctValue)
@@ -37,20 +27,20 @@ TEST(Store, ViewsYieldOneRowPerDistinctValue)
     TestDatabase db;
     db.Exec(kCatalogue);
     db.Exec(R"(INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES
-        ('U1', 2, 'b1'), ('U1', 2, 'b2'), ('U2', 6, 'b3'), ('U1', 6, 'b3');
+        ('U1', 2, 'b1'), ('U1', 2, 'b2'), ('U2', 9, 'b3'), ('U1', 9, 'b3');
         INSERT INTO ScaleGrades VALUES ('Three', 'a', '3'), ('Three', 'b', '2'), ('Five', 'a', '5');)");
 
     EXPECT_EQ(Column(db.Rows("SELECT GradeLevel FROM GradeLevelGrouped")), QStringList({"G1", "G2"}));
     EXPECT_EQ(Column(db.Rows("SELECT Subject FROM SubjectGrouped WHERE GradeLevel = ?", {"G1"})),
-              QStringList({"Math", "Science"}));
+              QStringList({"<null>", "Science"}));
     EXPECT_EQ(Column(db.Rows("SELECT Domain FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?", {"G2", "Math"})),
-              QStringList({"Numbers"}));
+              QStringList({"Algebra", "Numbers"}));
     EXPECT_EQ(Column(db.Rows("SELECT Standard FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?",
                              {"G2", "Math", "Numbers"})),
-              QStringList({"S1"}));
+              QStringList({"S1", "S4"}));
     EXPECT_EQ(Column(db.Rows("SELECT UnitName FROM UnitGrouped")), QStringList({"U1", "U2"}));
     EXPECT_EQ(db.Rows("SELECT UnitName, Standard FROM UnitStandardGrouped WHERE UnitName = ?", {"U1"}),
-              QList<QStringList>({{"U1", "2"}, {"U1", "6"}}));
+              QList<QStringList>({{"U1", "2"}, {"U1", "9"}}));
     EXPECT_EQ(Column(db.Rows("SELECT ScaleName FROM ScaleGrouped")), QStringList({"Five", "Three"}));
 }
 
@@ -60,11 +50,11 @@ TEST(Store, UnitStandKeepsGroupsTogether)
     db.Exec(kCatalogue);
     db.Exec(R"(INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
         ('G1', 'Math', 'Numbers', 'S0', NULL), ('G1', 'Math', 'Numbers', 'S0', 'b0');)");
-    // Rows of three standards interleaved (S3 of Science placed first, S1
-    // placed before S0 in the same domain), one row whose standard is not in
-    // the catalogue, and another unit's row.
+    // Rows of three standards interleaved (S1 of Science placed first, S1 of
+    // Math placed before S0 in the same domain), one row whose standard is
+    // not in the catalogue, and another unit's row.
     db.Exec(R"(INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES
-        ('U', 6, 'b3', 'x'), ('U', 2, 'b1', NULL), ('U', 7, 'b0', NULL), ('U', 6, 'mine', 'y'),
+        ('U', 9, 'b3', 'x'), ('U', 2, 'b1', NULL), ('U', 12, 'b0', NULL), ('U', 9, 'mine', 'y'),
         ('U', 2, 'b2', 'z'), ('U', 0, 'orphan', NULL), ('V', 2, 'other', NULL);)");
     // Subjects and domains in the catalogue's order, the standards of a
     // domain in the order first placed, a standard's rows as written.
@@ -72,8 +62,8 @@ TEST(Store, UnitStandKeepsGroupsTogether)
               QList<QStringList>({{"U", "Math", "Numbers", "S1", "b1", "<null>"},
                                   {"U", "Math", "Numbers", "S1", "b2", "z"},
                                   {"U", "Math", "Numbers", "S0", "b0", "<null>"},
-                                  {"U", "Science", "Life", "S3", "b3", "x"},
-                                  {"U", "Science", "Life", "S3", "mine", "y"}}));
+                                  {"U", "Science", "Life", "S1", "b3", "x"},
+                                  {"U", "Science", "Life", "S1", "mine", "y"}}));
 }
 
 // The lists of distinct grade levels, subjects, domains and units read the
@@ -138,7 +128,7 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
 {
     TestDatabase db;
     db.Exec(kCatalogue);
-    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES ('U', 6, 'b3'), ('U', 2, 'b1');");
+    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES ('U', 9, 'b3'), ('U', 2, 'b1');");
     db.Exec(R"(DROP TRIGGER PlaceOfNewStandard; DROP TRIGGER PlaceOfRemovedStandard;
         DROP TRIGGER PlaceOfMovedStandard; DROP VIEW GradeLevelGrouped; DROP VIEW SubjectGrouped;
         DROP VIEW UnitStand; DROP TABLE Places;
@@ -158,8 +148,8 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
     EXPECT_EQ(db.Rows("SELECT * FROM Standards"), standards);
     EXPECT_EQ(db.Rows("SELECT * FROM UnitStandards"), units);
     ExpectViewsMatchStoredRows(db);
-    EXPECT_EQ(db.Rows("SELECT Standard FROM UnitStand WHERE UnitName = ?", {"U"}),
-              QList<QStringList>({{"S1"}, {"S3"}}));
+    EXPECT_EQ(db.Rows("SELECT Subject FROM UnitStand WHERE UnitName = ?", {"U"}),
+              QList<QStringList>({{"Math"}, {"Science"}}));
     // The triggers work from now on.
     db.Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G9', 'New', 'D', 'x');");
     ExpectViewsMatchStoredRows(db);
@@ -174,10 +164,12 @@ TEST(Store, StandardIdentifiers)
     db.Exec(kCatalogue);
     db.Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G', 'S', 'D', 'it''s ours');");
 
-    // The lowest identifier carrying the text, every time, and back again.
+    // The lowest identifier carrying the text (S1 is filed at two places),
+    // every time, and back again.
     EXPECT_EQ(MyDefs::StandardIdOf("S1"), 1);
     EXPECT_EQ(MyDefs::StandardIdOf("S1"), 1);
-    EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf("S3")), "S3");
+    EXPECT_EQ(MyDefs::StandardIdOf("S5"), 5);
+    EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf("S5")), "S5");
     EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf("it's ours")), "it's ours");
     // Nothing found: 0 and the empty text.
     EXPECT_EQ(MyDefs::StandardIdOf(""), 0);

@@ -41,15 +41,6 @@ void Paste(QWidget* box, const QString& text)
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
 }
 
-QString TextOf(QWidget* box)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        return line->text();
-    if (auto* combo = qobject_cast<QComboBox*>(box))
-        return combo->currentText();
-    return qobject_cast<QPlainTextEdit*>(box)->toPlainText();
-}
-
 // A text of that many characters, Arabic with a blank now and then.
 QString Long(int length)
 {
@@ -58,16 +49,6 @@ QString Long(int length)
     for (int i = 0; i < length; ++i)
         text += i % 7 == 6 ? QChar(' ') : QChar(0x0628 + i % 20);
     return text;
-}
-
-void Choose(QComboBox* box, const QString& entry)
-{
-    const int i = box->findText(entry, Qt::MatchExactly);
-    ASSERT_GE(i, 0);
-    box->showPopup();
-    box->view()->setCurrentIndex(box->model()->index(i, 0));
-    QTest::keyClick(box->view(), Qt::Key_Return);
-    ASSERT_EQ(box->currentIndex(), i);
 }
 
 int Rows()
@@ -139,8 +120,8 @@ TEST_F(TextLimitTest, EveryBoxRefusesATextOverTheLimitAndStoresOneOfTheLimitWhol
         return [name]() -> QWidget* {
             auto* w = OpenWindows::Show<Rubricon>();
             ShowActive(w);
-            Choose(w->UnitName, "U");
-            Choose(w->Standard, "يحلل المسائل");
+            ChooseFromPopup(w->UnitName, "U");
+            ChooseFromPopup(w->Standard, "يحلل المسائل");
             w->Bench->setText("x");
             w->Meas->setEditText("3");
             return w->findChild<QWidget*>(name);
@@ -246,9 +227,9 @@ TEST_F(TextLimitTest, LongerTextsStoredBeforeStillWorkEverywhere)
 
     auto* w = OpenWindows::Show<Rubricon>();
     ShowActive(w);
-    Choose(w->UnitName, unit);
+    ChooseFromPopup(w->UnitName, unit);
     EXPECT_EQ(MyDefs::BuilderUnitName, unit);
-    Choose(w->Standard, standard);
+    ChooseFromPopup(w->Standard, standard);
     ASSERT_EQ(w->BenchMark->count(), 1);
     EXPECT_EQ(w->BenchMark->item(0)->text(), indicator);
 
@@ -274,7 +255,7 @@ TEST_F(TextLimitTest, LongerTextsStoredBeforeStillWorkEverywhere)
 
     auto* review = OpenWindows::Show<SelectedStandards>();
     ShowActive(review);
-    Choose(review->UnitName, unit);
+    ChooseFromPopup(review->UnitName, unit);
     EXPECT_TRUE(review->Standards->toPlainText().contains(standard + "."));
     EXPECT_TRUE(review->Standards->toPlainText().contains("1-" + indicator + "."));
 }

@@ -42,15 +42,6 @@ QString Reason(int engineCode, const QString& fallback)
     return why.isEmpty() ? fallback : why;
 }
 
-// The engine's own text of a refusal, without the teacher's explanation
-// that the store puts before it.
-QString EngineText(const StoreError& error)
-{
-    const QString text = error.text();
-    const qsizetype cut = text.lastIndexOf(QLatin1Char('\n'));
-    return cut < 0 ? text : text.mid(cut + 1);
-}
-
 // Gives a database of an earlier layout the saved queries, places and
 // triggers of this one, all at once or not at all: what layout.sql makes is
 // dropped and made anew. The stored rows are not touched. When the file is

@@ -5,8 +5,26 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTest>
 #include <gtest/gtest.h>
+
+QString TextOf(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return box->currentText();
+    if (auto* list = qobject_cast<QListWidget*>(control))
+        return SelectedText(list);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
+        QString raw = text->document()->toRawText();
+        raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        return raw;
+    }
+    return {};
+}
 
 QStringList Entries(const QListWidget* list)
 {

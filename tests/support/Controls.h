@@ -9,6 +9,11 @@ class QWidget;
 
 // What the tests do with the windows' controls, the way a teacher does it.
 
+// The text of a control as the program's actions read it: the chosen entry
+// or edit text of a drop-down list, the selected entry of a list, the content
+// of a text box, with each line break of a multi-line box as "\n".
+QString TextOf(QWidget* control);
+
 // The entries of a list or a drop-down list, in order.
 QStringList Entries(const QListWidget* list);
 QStringList Entries(const QComboBox* list);
