@@ -254,6 +254,10 @@ void Make(const QString& path, int rows)
             writer.AddUnitRow(LargeUnitName(), large[k].id, benchMark, ScaleName(int(random.Next(kScales))));
 
     writer.Finish();
+    // The program's first look makes the matching keys and the search index
+    // of every row, once, with the catalogue.
+    MyDefs::OpenCurriculumDatabaseAt(path);
+    MyDefs::CloseCurriculumDatabase();
 }
 
 }  // namespace Catalogue

@@ -10,6 +10,7 @@
 #include "Catalogue.h"
 #include "Floor.h"
 #include "Import.h"
+#include "Search.h"
 
 #include "windows/builder/ChoiceBox.h"
 #include "windows/builder/Rubricon.h"
@@ -860,6 +861,7 @@ int main(int argc, char** argv)
         RegisterDurability();
         RegisterReport(work.filePath(QStringLiteral("Standards.xls")));
         RegisterPointer();
+        SearchBench::Register(world.catalogue, world.floor->Handle());
         RegisterStart(startFolder);
         ImportBench::Register(out.absolutePath(), world.path);
 

@@ -142,7 +142,7 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
     const QList<QStringList> units = db.Rows("SELECT * FROM UnitStandards");
 
     MyDefs::OpenCurriculumDatabaseAt(db.Path());
-    EXPECT_EQ(db.Rows("PRAGMA user_version"), QList<QStringList>({{"2"}}));
+    EXPECT_EQ(db.Rows("PRAGMA user_version"), QList<QStringList>({{"3"}}));
     EXPECT_EQ(db.Rows("SELECT name FROM sqlite_master WHERE name = 'UnitStandardsByPlacement'"),
               QList<QStringList>({{"UnitStandardsByPlacement"}}));
     EXPECT_EQ(db.Rows("SELECT * FROM Standards"), standards);

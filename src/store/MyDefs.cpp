@@ -1,5 +1,6 @@
 #include "store/MyDefs.h"
 
+#include "store/CatalogueMatching.h"
 #include "store/DatabaseFile.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
@@ -42,11 +43,12 @@ QString Reason(int engineCode, const QString& fallback)
     return why.isEmpty() ? fallback : why;
 }
 
-// Gives a database of an earlier layout the saved queries, places and
-// triggers of this one, all at once or not at all: what layout.sql makes is
-// dropped and made anew. The stored rows are not touched. When the file is
-// busy the old layout stays: its saved queries yield the same rows, only more
-// slowly, and the next start tries again.
+// Gives a database of an earlier layout the saved queries, places, matching
+// keys and triggers of this one, all at once or not at all: what layout.sql
+// makes is dropped and made anew. The stored rows are not touched. When the
+// file is busy the old layout stays: its saved queries yield the same rows,
+// only more slowly, the duplicate rules compare the texts exactly as typed,
+// the search says it cannot work yet, and the next start tries again.
 void BringLayoutUpToDate()
 {
     const Layout::Facts& layout = Layout::FromScripts();
@@ -278,6 +280,13 @@ void OpenCurriculumDatabaseAt(const QString& path)
     } catch (const StoreError&) {
         CloseRefused(path, sideFilesBefore);
         throw;
+    }
+    // Rows another tool wrote since the last run get their matching keys
+    // now. A file busy with another program keeps them for the next look.
+    try {
+        CatalogueMatching::CatchUp();
+    } catch (const StoreError& error) {
+        qInfo("The matching keys are caught up later: %s", qUtf8Printable(error.text()));
     }
 }
 

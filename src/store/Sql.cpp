@@ -271,6 +271,11 @@ QString DescribeFailure(int engineCode, const QString& engineText)
     return QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text;
 }
 
+bool InTransaction()
+{
+    return sqlite3_get_autocommit(OpenHandle()) == 0;
+}
+
 Connection::Connection(const QString& path, Mode mode)
 {
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_READWRITE;
