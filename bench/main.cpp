@@ -9,6 +9,7 @@
 // plans-<rows>.txt, and then results.md, the table of every size measured so far.
 #include "Catalogue.h"
 #include "Floor.h"
+#include "Import.h"
 #include "Search.h"
 
 #include "windows/builder/ChoiceBox.h"
@@ -862,6 +863,7 @@ int main(int argc, char** argv)
         RegisterPointer();
         SearchBench::Register(world.catalogue, world.floor->Handle());
         RegisterStart(startFolder);
+        ImportBench::Register(out.absolutePath(), world.path);
 
         WritePlans(out.filePath(QStringLiteral("plans-%1.txt").arg(rows)));
 

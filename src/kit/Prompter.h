@@ -17,6 +17,15 @@ public:
     // A modal input box with a prompt and an empty field: the text entered,
     // or the empty text when the teacher cancels.
     virtual QString Input(QWidget* parent, const QString& prompt) = 0;
+    // A modal file dialog that chooses a file to read: its path, or the
+    // empty text when the teacher cancels. A prompter that does not answer
+    // file dialogs cancels them.
+    virtual QString OpenFile(QWidget* parent, const QString& caption, const QString& filter);
+    // A modal file dialog that chooses where to write, starting from the
+    // suggested path: the path, or the empty text when the teacher cancels.
+    // The dialog asks before an existing file is replaced.
+    virtual QString SaveFile(QWidget* parent, const QString& caption, const QString& suggested,
+                             const QString& filter);
 
     static Prompter& Current();
     // Installs another prompter (not owned); nullptr brings back the dialogs.
@@ -25,3 +34,5 @@ public:
 
 void ShowMessage(QWidget* parent, const QString& text);
 QString AskText(QWidget* parent, const QString& prompt);
+QString AskFileToOpen(QWidget* parent, const QString& caption, const QString& filter);
+QString AskFileToSave(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter);

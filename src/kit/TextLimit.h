@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/MyDefs.h"
+
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -12,7 +14,7 @@ class QWidget;
 // benchmark, indicator, scale or grade, counted as a one-line box counts
 // (UTF-16 code units). Every box of the program holds a text of this length
 // whole, so a stored text is never shown cut short where it is typed.
-constexpr int kLongestText = 10000;
+constexpr int kLongestText = MyDefs::MaxTextLength;
 
 // A text the teacher typed, and the caption of the box it was typed in.
 struct Typed {

@@ -1,6 +1,8 @@
 #include "program/CommandLine.h"
 
 #include "program/Export.h"
+#include "program/Program.h"
+#include "store/CatalogueExchange.h"
 #include "store/DatabaseFile.h"
 #include "store/Store.h"
 #include "store/MyDefs.h"
@@ -28,7 +30,17 @@ void Print(std::FILE* stream, const QString& text)
 namespace {
 
 // The options that ask for work without a window.
-const char* const kNoWindowOptions[] = {"list-units", "export", "to", "help", "h"};
+const char* const kNoWindowOptions[] = {"list-units", "export", "to", "import-catalogue", "export-catalogue",
+                                        "grade", "subject", "help", "help-all", "h", "?"};
+
+// How the program is started, for a message about arguments it cannot use.
+const char* const kUsage =
+    "الاستعمال:\n"
+    "  mizan [--database FILE]\n"
+    "  mizan [--database FILE] --list-units\n"
+    "  mizan [--database FILE] --export UNIT --to DIR\n"
+    "  mizan [--database FILE] --import-catalogue FILE\n"
+    "  mizan [--database FILE] --export-catalogue FILE [--grade G] [--subject S]";
 
 }  // namespace
 
@@ -64,12 +76,24 @@ CommandLine CommandLine::Read(const QStringList& arguments)
     const QCommandLineOption database(QStringLiteral("database"),
                                       QStringLiteral("ملف قاعدة البيانات (بدلا من Data.mdb بجانب البرنامج)."),
                                       QStringLiteral("FILE"));
-    parser.addOptions({help, list, exportUnit, to, database});
+    const QCommandLineOption import(QStringLiteral("import-catalogue"),
+                                    QStringLiteral("يستورد ملف CSV إلى فهرس المعايير (كل الأسطر أو لا شيء)."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption exportTo(QStringLiteral("export-catalogue"),
+                                      QStringLiteral("يصدر فهرس المعايير إلى ملف CSV (UTF-8)."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption grade(QStringLiteral("grade"),
+                                   QStringLiteral("مع --export-catalogue: مرحلة دراسية واحدة فقط."),
+                                   QStringLiteral("G"));
+    const QCommandLineOption subject(QStringLiteral("subject"),
+                                     QStringLiteral("مع --export-catalogue: مادة واحدة فقط."), QStringLiteral("S"));
+    parser.addOptions({help, list, exportUnit, to, database, import, exportTo, grade, subject});
 
     CommandLine line;
     auto fault = [&](const QString& text) {
         line.action = Action::Fault;
-        line.text = text;
+        line.text = QStringLiteral("لم يفهم البرنامج ما كتب بعد اسمه عند تشغيله.\n") + QString::fromUtf8(kUsage) +
+                    QStringLiteral("\n(") + text + QStringLiteral(")");
         return line;
     };
     if (!parser.parse(arguments))
@@ -81,11 +105,14 @@ CommandLine CommandLine::Read(const QStringList& arguments)
     }
     if (!parser.positionalArguments().isEmpty())
         return fault(QStringLiteral("لا يعرف البرنامج هذا: ") + parser.positionalArguments().join(QLatin1Char(' ')));
-    for (const QCommandLineOption* once : {&exportUnit, &to, &database})
+    for (const QCommandLineOption* once : {&exportUnit, &to, &database, &import, &exportTo, &grade, &subject})
         if (parser.values(*once).size() > 1)
             return fault(QStringLiteral("الخيار --%1 مذكور أكثر من مرة").arg(once->names().first()));
-    if (parser.isSet(list) && parser.isSet(exportUnit))
-        return fault(QStringLiteral("اطلب --list-units أو --export، لا الاثنين معا"));
+    if (int(parser.isSet(list)) + int(parser.isSet(exportUnit)) + int(parser.isSet(import)) +
+            int(parser.isSet(exportTo)) > 1)
+        return fault(QStringLiteral("اطلب عملا واحدا: --list-units أو --export أو --import-catalogue أو --export-catalogue"));
+    if ((parser.isSet(grade) || parser.isSet(subject)) && !parser.isSet(exportTo))
+        return fault(QStringLiteral("الخياران --grade و--subject للتصدير فقط (مع --export-catalogue)."));
     if (parser.isSet(exportUnit) && !parser.isSet(to))
         return fault(QStringLiteral("مع --export لابد من --to DIR: المجلد الذي تكتب فيه الملفات"));
     if (parser.isSet(to) && !parser.isSet(exportUnit))
@@ -99,9 +126,43 @@ CommandLine CommandLine::Read(const QStringList& arguments)
         line.action = Action::ExportUnit;
         line.unit = parser.value(exportUnit);
         line.folder = parser.value(to);
+    } else if (parser.isSet(import)) {
+        line.action = Action::ImportCatalogue;
+        line.file = parser.value(import);
+    } else if (parser.isSet(exportTo)) {
+        line.action = Action::ExportCatalogue;
+        line.file = parser.value(exportTo);
+        line.gradeLevel = parser.value(grade);
+        line.subject = parser.value(subject);
     }
+    if ((line.action == Action::ImportCatalogue || line.action == Action::ExportCatalogue) && line.file.isEmpty())
+        return fault(QStringLiteral("لم يذكر اسم الملف."));
     return line;
 }
+
+namespace {
+
+// The catalogue's import and export: the file the windows would open (made
+// from the seed on the very first start, as the windows would), the work, and
+// what the window would have said, on the standard error.
+int RunCatalogueCommand(const CommandLine& line, std::FILE* err)
+{
+    try {
+        MyDefs::OpenCurriculumDatabaseAt(DatabaseToOpen(line.database));
+    } catch (const StoreError& error) {
+        Print(err, QStringLiteral("mizan: ") + error.text());
+        return 1;
+    }
+    const CatalogueExchange::Outcome outcome =
+        line.action == CommandLine::Action::ImportCatalogue
+            ? CatalogueExchange::ImportCatalogue(line.file)
+            : CatalogueExchange::ExportCatalogue(line.file, line.gradeLevel, line.subject);
+    MyDefs::CloseCurriculumDatabase();
+    Print(err, outcome.message);
+    return outcome.ok ? 0 : 1;
+}
+
+}  // namespace
 
 int RunCommand(const CommandLine& line, std::FILE* out, std::FILE* err, const std::function<void()>& openDatabase)
 {
@@ -118,6 +179,9 @@ int RunCommand(const CommandLine& line, std::FILE* out, std::FILE* err, const st
     case CommandLine::Action::ListUnits:
     case CommandLine::Action::ExportUnit:
         break;
+    case CommandLine::Action::ImportCatalogue:
+    case CommandLine::Action::ExportCatalogue:
+        return RunCatalogueCommand(line, err);
     }
 
     try {

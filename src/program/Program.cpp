@@ -10,7 +10,6 @@
 #include "store/StoreError.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -64,30 +63,19 @@ void EndOnSignals(QObject* owner)
 #endif
 }
 
-// The file named by --database, or the empty text when none was named.
-QString RequestedDatabase(const QStringList& arguments)
+void Tell(QWidget* parent, const QString& text)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("The database file to open."),
-                                      QStringLiteral("FILE"));
-    parser.addOption(database);
-    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty())
-        throw StoreError(QStringLiteral("لم يفهم البرنامج ما كتب بعد اسمه عند تشغيله.\n"
-                                        "الاستعمال: mizan [--database FILE]\n(") +
-                         (parser.errorText().isEmpty() ? parser.positionalArguments().join(QLatin1Char(' '))
-                                                       : parser.errorText()) +
-                         QStringLiteral(")"));
-    const QString path = parser.value(database);
-    if (parser.isSet(database) && path.isEmpty())
-        throw StoreError(QStringLiteral("لم يذكر اسم ملف قاعدة البيانات بعد --database."));
-    return path;
+    // Also on the standard error, for whoever started the program from a
+    // terminal or a script.
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    ShowMessage(parent, text);
 }
 
-// The file the program works on; made from the built-in seed in the
-// teacher's data folder on the very first start.
-QString DatabaseToOpen(const QStringList& arguments)
+}  // namespace
+
+QString DatabaseToOpen(const QString& requested)
 {
-    const QString path = DatabaseFile::ProgramDatabase(RequestedDatabase(arguments));
+    const QString path = DatabaseFile::ProgramDatabase(requested);
     if (path.isEmpty())
         throw StoreError(QStringLiteral("لا يعرف البرنامج مجلد بيانات المستخدم (متغير HOME غير محدد)، "
                                         "ولا يوجد Data.mdb بجانب البرنامج. شغله بالخيار --database FILE."));
@@ -100,16 +88,6 @@ QString DatabaseToOpen(const QStringList& arguments)
     return path;
 }
 
-void Tell(QWidget* parent, const QString& text)
-{
-    // Also on the standard error, for whoever started the program from a
-    // terminal or a script.
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    ShowMessage(parent, text);
-}
-
-}  // namespace
-
 int RunProgram(int argc, char** argv)
 {
     // Work asked for on the command line runs without a window, so it needs
@@ -117,6 +95,8 @@ int RunProgram(int argc, char** argv)
     if (CommandLine::NeedsNoWindow(argc, argv))
         return RunWithoutWindow(argc, argv);
     QApplication app(argc, argv);
+    // Qt has taken its own arguments (-platform, -style ...); the rest are ours.
+    const CommandLine line = CommandLine::Read(QApplication::arguments());
     SetUpApplication(app);
     // The installed desktop entry, so that a desktop shows the program's
     // name and icon for its windows.
@@ -127,7 +107,10 @@ int RunProgram(int argc, char** argv)
     QString path;
     std::unique_ptr<MainScreen> menu;
     try {
-        path = DatabaseToOpen(QApplication::arguments());
+        // Arguments the program cannot use are refused, not ignored.
+        if (line.action == CommandLine::Action::Fault)
+            throw StoreError(line.text);
+        path = DatabaseToOpen(line.database);
         menu = std::make_unique<MainScreen>([&] { MyDefs::OpenCurriculumDatabaseAt(path); });
     } catch (const StoreError& error) {
         Tell(nullptr, error.text());

@@ -42,6 +42,11 @@ void CloseCurriculumDatabase();
 // contents. Never replaces an existing file: throws StoreError instead.
 void CreateCurriculumDatabase(const QString& path, bool withSeed = true);
 
+// The longest text the program stores in any field, counted in UTF-16
+// code units as a one-line box counts (kit/TextLimit.h gives it to the
+// windows; the catalogue's files check it too).
+inline constexpr int MaxTextLength = 10000;
+
 // Keeps a copy of the open database, taken by the engine while it is open,
 // as the backup of that day in the "backups" folder beside the file, unless
 // that day's backup is there already; then lets go of all but the newest

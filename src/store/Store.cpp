@@ -23,11 +23,14 @@ const Statement kStandards{"StandardGrouped",
 const Statement kBenchMarks{"BenchMarksOf",
                             "SELECT * FROM Standards WHERE GradeLevel = ? AND Subject = ? AND Domain = ? "
                             "AND Standard = ? AND BenchMarks IS NOT NULL ORDER BY rowid"};
-const Statement kBenchMarkFiled{"BenchMarkFiled", "SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"};
+// The duplicate probes are answered from the index of standard and
+// benchmark texts alone, without reading the rows.
+const Statement kBenchMarkFiled{"BenchMarkFiled",
+                                "SELECT 1 FROM Standards WHERE Standard = ? AND BenchMarks = ? LIMIT 1"};
 const Statement kFileBenchMark{"FileBenchMark",
                                "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
                                "VALUES (?, ?, ?, ?, ?)"};
-const Statement kStandardFiled{"StandardFiled", "SELECT * FROM Standards WHERE Standard = ?"};
+const Statement kStandardFiled{"StandardFiled", "SELECT 1 FROM Standards WHERE Standard = ? LIMIT 1"};
 const Statement kFileStandard{"FileStandard",
                               "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)"};
 const Statement kStandardIdOf{"StandardIdOf", "SELECT MIN(ID) FROM Standards WHERE Standard = ?"};

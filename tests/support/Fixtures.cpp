@@ -20,6 +20,19 @@ QString ScriptedPrompter::Input(QWidget*, const QString& prompt)
     return answers.isEmpty() ? QString(QLatin1String("")) : answers.takeFirst();
 }
 
+QString ScriptedPrompter::OpenFile(QWidget*, const QString& caption, const QString&)
+{
+    fileDialogs << caption;
+    return files.isEmpty() ? QString(QLatin1String("")) : files.takeFirst();
+}
+
+QString ScriptedPrompter::SaveFile(QWidget*, const QString& caption, const QString& path, const QString&)
+{
+    fileDialogs << caption;
+    suggested << path;
+    return files.isEmpty() ? QString(QLatin1String("")) : files.takeFirst();
+}
+
 TestDatabase::TestDatabase(bool withSeed)
 {
     path_ = dir_.filePath(QStringLiteral("Data.mdb"));

@@ -24,10 +24,16 @@ public:
 
     void Message(QWidget* parent, const QString& text) override;
     QString Input(QWidget* parent, const QString& prompt) override;
+    QString OpenFile(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString SaveFile(QWidget* parent, const QString& caption, const QString& suggested,
+                     const QString& filter) override;
 
     QStringList messages;  // every message box text, in order
     QStringList prompts;   // every input box prompt, in order
     QStringList answers;   // what the next input boxes return
+    QStringList fileDialogs;  // every file dialog's caption, in order
+    QStringList suggested;    // the paths the save dialogs suggested
+    QStringList files;        // what the next file dialogs return (empty: cancelled)
 };
 
 // A fresh Data.mdb in a temporary folder, open as the program's database.

@@ -22,4 +22,15 @@ inline const QString kNoStandardToPlace = QStringLiteral("لابد من اختب
 // The standard text is already in the catalogue.
 inline const QString kStandardExists = QStringLiteral("لقد تم تسجيل هذا المعيار قبل ذلك");
 
+// The file dialogs of the catalogue's import and export.
+inline const QString kImportCaption = QStringLiteral("استيراد معايير إلى الفهرس من ملف CSV");
+inline const QString kExportCaption = QStringLiteral("تصدير الفهرس إلى ملف CSV");
+inline const QString kCsvFilter = QStringLiteral("ملفات CSV (*.csv *.txt);;كل الملفات (*)");
+// The file an export of the whole catalogue suggests.
+inline const QString kCatalogueFileName = QStringLiteral("فهرس المعايير");
+// What the keyboard does beyond the window's controls, for a screen reader.
+inline const QString kCatalogueKeys =
+    QStringLiteral("Ctrl+I: استيراد معايير من ملف CSV. Ctrl+E: تصدير المرحلة والمادة المختارتين "
+                   "(أو الفهرس كله) إلى ملف CSV.");
+
 }  // namespace CatalogueTexts

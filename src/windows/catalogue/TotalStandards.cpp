@@ -10,11 +10,14 @@
 #include "kit/OpenWindows.h"
 #include "store/CatalogueMatching.h"
 #include "kit/TextLimit.h"
+#include "store/CatalogueExchange.h"
 #include "store/MyDefs.h"
 #include "store/Store.h"
 #include "store/TextRules.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -202,6 +205,14 @@ TotalStandards::TotalStandards(QWidget* parent)
 
     for (HotSpot* spot : Image1)
         spot->raise();
+
+    auto* importKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), this);
+    importKey->setObjectName(QStringLiteral("ImportCatalogue"));
+    connect(importKey, &QShortcut::activated, this, &TotalStandards::ImportCatalogue);
+    auto* exportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    exportKey->setObjectName(QStringLiteral("ExportCatalogue"));
+    connect(exportKey, &QShortcut::activated, this, &TotalStandards::ExportCatalogue);
+    setAccessibleDescription(kCatalogueKeys);
 }
 
 // The search: a small button in the free corner left of the benchmarks'
@@ -527,6 +538,109 @@ void TotalStandards::FillBenchMarks()
     Refill(BenchMarks,
            Column(Store::BenchMarksOf(SelectedGrade(), SelectedSubject(), SelectedDomain(), SelectedStandard()),
                   "BenchMarks"));
+}
+
+namespace {
+
+// Chooses the entry with this text again, if it is listed; no handler runs.
+bool ChooseAgain(QComboBox* list, const QString& text)
+{
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text, Qt::MatchExactly));
+    return list->currentIndex() >= 0;
+}
+
+bool ChooseAgain(QListWidget* list, const QString& text)
+{
+    const QSignalBlocker quiet(list);
+    if (text.isEmpty())
+        return false;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text() == text) {
+            list->setCurrentRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A part of a file name made of a catalogue text: no folder separators or
+// characters that file systems refuse.
+QString FileNamePart(const QString& text)
+{
+    QString part = text.simplified();
+    for (QChar& c : part)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('-');
+    return part.left(80);
+}
+
+}  // namespace
+
+void TotalStandards::RefillKeepingChoices()
+{
+    const QString grade = SelectedGrade();
+    const QString subject = SelectedSubject();
+    const QString domain = SelectedDomain();
+    const QString standard = SelectedStandard();
+
+    FillGradeLevels();
+    if (!ChooseAgain(GradeLevel, grade)) {
+        ResetBelowGradeLevel();
+        return;
+    }
+    FillSubjects();
+    if (!ChooseAgain(Subject, subject)) {
+        ChooseAgain(Domain, QString());
+        Refill(Standards, {});
+        Refill(BenchMarks, {});
+        return;
+    }
+    FillDomains();
+    if (!ChooseAgain(Domain, domain)) {
+        Refill(Standards, {});
+        Refill(BenchMarks, {});
+        return;
+    }
+    FillStandards();
+    if (!ChooseAgain(Standards, standard)) {
+        Refill(BenchMarks, {});
+        return;
+    }
+    FillBenchMarks();
+}
+
+void TotalStandards::ImportCatalogue()
+{
+    const QString path = AskFileToOpen(this, kImportCaption, kCsvFilter);
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CatalogueExchange::Outcome outcome = CatalogueExchange::ImportCatalogue(path);
+    // The new catalogue shows at once, behind the message.
+    if (outcome.ok)
+        Guarded(this, [&] { RefillKeepingChoices(); });
+    QApplication::restoreOverrideCursor();
+    ShowMessage(this, outcome.message);
+}
+
+void TotalStandards::ExportCatalogue()
+{
+    const QString grade = SelectedGrade();
+    const QString subject = grade.isEmpty() ? QString() : SelectedSubject();
+    QString name = kCatalogueFileName;
+    if (!grade.isEmpty())
+        name = FileNamePart(grade);
+    if (!subject.isEmpty())
+        name += QStringLiteral(" - ") + FileNamePart(subject);
+    const QString path =
+        AskFileToSave(this, kExportCaption, QDir::home().filePath(name + QStringLiteral(".csv")), kCsvFilter);
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CatalogueExchange::Outcome outcome = CatalogueExchange::ExportCatalogue(path, grade, subject);
+    QApplication::restoreOverrideCursor();
+    ShowMessage(this, outcome.message);
 }
 
 void TotalStandards::ResetBelowGradeLevel()

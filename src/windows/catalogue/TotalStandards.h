@@ -27,11 +27,16 @@ class QPushButton;
 //   Domain gets the focus    fills Domain
 //   a domain is chosen       fills Standards
 //   a standard is chosen     fills BenchMarks
+//   an import (Ctrl+I)       refills every list, keeping the choices
 //
 // Ctrl+F or the small search button opens a search over the whole catalogue
 // in a panel laid over the lists; choosing a result chooses its grade level,
 // subject, domain, standard (and benchmark) in the lists, just as the
 // teacher would, and closes the panel.
+//
+// Ctrl+I brings a whole curriculum in from a spreadsheet file (CSV); Ctrl+E
+// writes to one the part of the catalogue the grade level and subject lists
+// have chosen (the whole catalogue when nothing is chosen).
 class TotalStandards : public PictureWindow {
     Q_OBJECT
 public:
@@ -82,6 +87,11 @@ private:
 
     void AddBenchMark();
     void PlaceStandardIntoUnit();
+    void ImportCatalogue();
+    void ExportCatalogue();
+    // Fills every list anew from the catalogue, choosing again what was
+    // chosen where it is still listed.
+    void RefillKeepingChoices();
 
     void BuildSearch();
     void RunSearch();
