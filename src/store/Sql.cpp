@@ -74,7 +74,8 @@ sqlite3* OpenHandle()
 StoreError FailureOf(sqlite3* handle)
 {
     const int code = sqlite3_extended_errcode(handle);
-    return StoreError(DescribeFailure(code, QString::fromUtf8(sqlite3_errmsg(handle))), code);
+    const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
+    return StoreError(DescribeFailure(code, text), code, text);
 }
 
 [[noreturn]] void Fail(sqlite3* handle)
