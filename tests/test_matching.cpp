@@ -315,13 +315,13 @@ TEST(Matching, ManyWaitingRowsAreCaughtUpAfterTheOpening)
         EXPECT_EQ(left % 300, 0);
         MyDefs::CloseCurriculumDatabase();
         EXPECT_FALSE(CatalogueMatching::CatchingUp());
-        EXPECT_EQ(pending(db).toInt(), left);
-        EXPECT_EQ(db.Rows("SELECT count(*) FROM MatchKeys")[0][0].toInt(), 3000 - left);
-        EXPECT_EQ(db.Rows("PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
 
         MyDefs::OpenCurriculumDatabaseAt(db.Path());
         EXPECT_TRUE(CatalogueMatching::CatchingUp());
-        QTRY_VERIFY_WITH_TIMEOUT(!CatalogueMatching::CatchingUp(), 20000);
+        EXPECT_EQ(pending(db).toInt(), left);
+        EXPECT_EQ(db.Rows("SELECT count(*) FROM MatchKeys")[0][0].toInt(), 3000 - left);
+        EXPECT_EQ(db.Rows("PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !CatalogueMatching::CatchingUp(); }, 20000));
         EXPECT_EQ(pending(db), "0");
         EXPECT_EQ(db.Rows("SELECT count(*) FROM MatchKeys"), QList<QStringList>({{"3000"}}));
         EXPECT_EQ(db.Rows("INSERT INTO CatalogueSearch (CatalogueSearch) VALUES ('integrity-check')"),
@@ -341,7 +341,7 @@ TEST(Matching, ManyWaitingRowsAreCaughtUpAfterTheOpening)
         EXPECT_EQ(pending(db), "0");
         EXPECT_EQ(db.Count("Standards"), 3000);
         EXPECT_EQ(Ids(CatalogueMatching::Search(U("الخسوف"), 50).hits), QList<qint64>({3000}));
-        QTRY_VERIFY_WITH_TIMEOUT(!CatalogueMatching::CatchingUp(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !CatalogueMatching::CatchingUp(); }, 5000));
     }
     {
         TestDatabase db;
