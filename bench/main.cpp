@@ -575,7 +575,7 @@ void RegisterReport(const QString& exportPath)
         [] {
             ExportCurrentUnit(world.menu);
             // The export says it is done; any other message is a failure.
-            if (prompter.messages == QStringList{QStringLiteral("تصدير الي ملف اكسل")})
+            if (prompter.messages.size() == 1 && prompter.messages.first().startsWith(QStringLiteral("تصدير الي ملف اكسل\n")))
                 prompter.messages.clear();
         },
         {{unitStand, {Catalogue::LargeUnitName()}}});
