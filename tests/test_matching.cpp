@@ -8,6 +8,9 @@
 #include "store/StoreError.h"
 #include "support/Fixtures.h"
 
+#include <QCoreApplication>
+#include <QTest>
+
 #include <sqlite3.h>
 
 namespace {
@@ -268,6 +271,87 @@ TEST(Matching, RowsWrittenByAnotherToolAreCaughtUp)
               QList<QStringList>());
 }
 
+// A large catalogue another tool wrote: the opening leaves its rows waiting
+// and the event loop catches them up batch by batch, while every duplicate
+// check and every search still sees all of them.
+TEST(Matching, ManyWaitingRowsAreCaughtUpAfterTheOpening)
+{
+    struct Sizes {
+        Sizes() { CatalogueMatching::SetCatchUpSizes(100, 300); }
+        ~Sizes() { CatalogueMatching::SetCatchUpSizes(0, 0); }
+    } sizes;
+    const auto pending = [](const TestDatabase& db) { return db.Rows("SELECT count(*) FROM MatchPending")[0][0]; };
+    const auto writeMany = [](const QString& path) {
+        OtherTool(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+                        "INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) "
+                        "SELECT 'G', 'S', 'D', 'معيار رقم ' || i, CASE WHEN i % 2 THEN 'مؤشر ' || i END FROM n;"
+                        "INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) "
+                        "VALUES ('G', 'S', 'D', 'يفسر ظاهرة الخسوف');");
+    };
+
+    // A few waiting rows are caught up by the opening itself.
+    {
+        TestDatabase db;
+        OtherTool(db.Path(), "INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) "
+                             "VALUES ('G', 'S', 'D', 'يرسم خريطة');");
+        MyDefs::OpenCurriculumDatabaseAt(db.Path());
+        EXPECT_EQ(pending(db), "0");
+        EXPECT_FALSE(CatalogueMatching::CatchingUp());
+    }
+
+    // More than the opening takes: the rows wait, the event loop brings them
+    // up to date a whole batch at a time, and a closing in the middle leaves
+    // whole batches and the rest waiting for the next opening.
+    {
+        TestDatabase db;
+        writeMany(db.Path());
+        MyDefs::OpenCurriculumDatabaseAt(db.Path());
+        EXPECT_EQ(pending(db), "3000");
+        EXPECT_TRUE(CatalogueMatching::CatchingUp());
+        for (int turn = 0; turn < 3 && pending(db) != "2100"; ++turn)
+            QCoreApplication::processEvents();
+        const int left = pending(db).toInt();
+        EXPECT_LT(left, 3000);
+        EXPECT_EQ(left % 300, 0);
+        MyDefs::CloseCurriculumDatabase();
+        EXPECT_FALSE(CatalogueMatching::CatchingUp());
+
+        MyDefs::OpenCurriculumDatabaseAt(db.Path());
+        EXPECT_TRUE(CatalogueMatching::CatchingUp());
+        EXPECT_EQ(pending(db).toInt(), left);
+        EXPECT_EQ(db.Rows("SELECT count(*) FROM MatchKeys")[0][0].toInt(), 3000 - left);
+        EXPECT_EQ(db.Rows("PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !CatalogueMatching::CatchingUp(); }, 20000));
+        EXPECT_EQ(pending(db), "0");
+        EXPECT_EQ(db.Rows("SELECT count(*) FROM MatchKeys"), QList<QStringList>({{"3000"}}));
+        EXPECT_EQ(db.Rows("INSERT INTO CatalogueSearch (CatalogueSearch) VALUES ('integrity-check')"),
+                  QList<QStringList>());
+        EXPECT_EQ(Ids(CatalogueMatching::Search(U("الخسوف"), 50).hits), QList<qint64>({3000}));
+        EXPECT_EQ(CatalogueMatching::CountMatches(U("مؤشر"), 5000).count, 1500);
+    }
+
+    // Right after the opening, with every row still waiting, a near-duplicate
+    // is refused and the search finds the last waiting row.
+    {
+        TestDatabase db;
+        writeMany(db.Path());
+        MyDefs::OpenCurriculumDatabaseAt(db.Path());
+        EXPECT_EQ(pending(db), "3000");
+        EXPECT_FALSE(CatalogueMatching::FileStandard(U("G"), U("S"), U("D"), U("يُفسِّر ظاهره الخسوف")));
+        EXPECT_EQ(pending(db), "0");
+        EXPECT_EQ(db.Count("Standards"), 3000);
+        EXPECT_EQ(Ids(CatalogueMatching::Search(U("الخسوف"), 50).hits), QList<qint64>({3000}));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !CatalogueMatching::CatchingUp(); }, 5000));
+    }
+    {
+        TestDatabase db;
+        writeMany(db.Path());
+        MyDefs::OpenCurriculumDatabaseAt(db.Path());
+        EXPECT_EQ(Ids(CatalogueMatching::Search(U("ظاهرة الخسوف"), 50).hits), QList<qint64>({3000}));
+        EXPECT_EQ(pending(db), "0");
+    }
+}
+
 TEST(Matching, AnOlderLayoutGetsItsKeysWhenOpened)
 {
     TestDatabase db;
@@ -299,8 +383,8 @@ TEST(Matching, WithoutTheKeysTheRulesCompareTextsAsTyped)
     EXPECT_TRUE(CatalogueMatching::StandardIsFiled(U("يحلل")));
     EXPECT_FALSE(CatalogueMatching::StandardIsFiled(U("يُحلِّل")));
     EXPECT_TRUE(CatalogueMatching::BenchMarkIsFiled(U("يحلل"), U("يفكك")));
-    EXPECT_FALSE(CatalogueMatching::FileStandard("G", "S", "D", U("يحلل")));
-    EXPECT_TRUE(CatalogueMatching::FileStandard("G", "S", "D", U("يركب")));
+    EXPECT_FALSE(CatalogueMatching::FileStandard(U("G"), U("S"), U("D"), U("يحلل")));
+    EXPECT_TRUE(CatalogueMatching::FileStandard(U("G"), U("S"), U("D"), U("يركب")));
     EXPECT_THROW(CatalogueMatching::Search(U("يحلل"), 50), StoreError);
 }
 

@@ -5,6 +5,10 @@
 #include "store/Store.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
 
 namespace CatalogueMatching {
@@ -23,11 +27,23 @@ const qint64 kComparedRows = 1000;
 // How many waiting rows are taken at a time.
 const int kCatchUpBatch = 5000;
 
+// How many waiting rows the opening catches up before the menu shows: a
+// row costs some tens of microseconds, so this stays well under a second.
+const qint64 kStartCatchUpRows = 5000;
+// How many rows a batch of the background catch-up takes: some tens of
+// milliseconds, short enough for the windows to answer between batches.
+const int kBackgroundBatchRows = 2000;
+
+qint64 startCatchUpRows = kStartCatchUpRows;
+int backgroundBatchRows = kBackgroundBatchRows;
+
 // The statements of matching, by name (listed with the store's own, so that
 // measurements and query plans see them too).
 const Store::Statement kHasMatching{"MatchingLayout",
                                     "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'MatchPending'"};
 const Store::Statement kAnyPending{"MatchPendingAny", "SELECT 1 FROM MatchPending"};
+const Store::Statement kCountPending{"MatchPendingCount",
+                                     "SELECT count(*) FROM (SELECT 1 FROM MatchPending LIMIT ?)"};
 const Store::Statement kPending{"MatchPending",
                                 "SELECT p.ID, p.Indexed, p.OldStandard, p.OldBenchMarks, s.ID, s.Standard, s.BenchMarks "
                                 "FROM MatchPending AS p LEFT JOIN Standards AS s ON s.ID = p.ID ORDER BY p.ID LIMIT ?"};
@@ -115,11 +131,11 @@ struct Note {
 };
 
 // Takes up to one batch of waiting rows; false when none was waiting.
-bool CatchUpBatch()
+bool CatchUpBatch(int size = kCatchUpBatch)
 {
     QVector<Note> notes;
     {
-        Sql::Rows rows = Sql::Run(Text(kPending), {kCatchUpBatch});
+        Sql::Rows rows = Sql::Run(Text(kPending), {size});
         while (rows.next()) {
             Note note;
             note.id = rows.value(0).toLongLong();
@@ -195,7 +211,85 @@ void CatchUpIfPossible()
     }
 }
 
+// The background catch-up: a timer of the event loop that takes one batch
+// each time it fires. It belongs to the application, so it goes with it.
+QPointer<QTimer> backgroundTimer;
+
+void CatchUpOneBatch()
+{
+    if (!Sql::Current()) {
+        StopCatchingUp();
+        return;
+    }
+    // A transaction of the program's own is open (a window waiting for an
+    // answer inside it): the batch waits for the next turn.
+    if (Sql::InTransaction())
+        return;
+    try {
+        if (!HasMatchingLayout()) {
+            StopCatchingUp();
+            return;
+        }
+        Sql::Transaction transaction;
+        const bool took = CatchUpBatch(backgroundBatchRows);
+        transaction.Commit();
+        if (!took)
+            StopCatchingUp();
+    } catch (const StoreError& error) {
+        // Nothing of the batch was written; the next check, search or run
+        // takes up the rest.
+        qInfo("The matching keys are caught up later: %s", qUtf8Printable(error.text()));
+        StopCatchingUp();
+    }
+}
+
+void StartCatchingUp()
+{
+    if (!QCoreApplication::instance()) {
+        // No event loop (a tool of the command line): all at once.
+        CatchUp();
+        return;
+    }
+    if (!backgroundTimer) {
+        backgroundTimer = new QTimer(QCoreApplication::instance());
+        backgroundTimer->setInterval(0);
+        QObject::connect(backgroundTimer, &QTimer::timeout, backgroundTimer, &CatchUpOneBatch);
+    }
+    backgroundTimer->start();
+}
+
 }  // namespace
+
+void CatchUpAtOpen()
+{
+    StopCatchingUp();
+    if (!HasMatchingLayout())
+        return;
+    const qint64 waiting = Sql::Scalar(Text(kCountPending), {startCatchUpRows + 1}).toLongLong();
+    if (waiting == 0)
+        return;
+    if (waiting <= startCatchUpRows)
+        CatchUp();
+    else
+        StartCatchingUp();
+}
+
+void StopCatchingUp()
+{
+    if (backgroundTimer)
+        backgroundTimer->stop();
+}
+
+bool CatchingUp()
+{
+    return backgroundTimer && backgroundTimer->isActive();
+}
+
+void SetCatchUpSizes(qint64 startRows, int batchRows)
+{
+    startCatchUpRows = startRows > 0 ? startRows : kStartCatchUpRows;
+    backgroundBatchRows = batchRows > 0 ? batchRows : kBackgroundBatchRows;
+}
 
 void CatchUp()
 {
@@ -351,7 +445,7 @@ Count CountMatches(const QString& typed, qint64 cap)
 const std::vector<Store::Statement>& Statements()
 {
     static const std::vector<Store::Statement> all = {
-        kHasMatching,         kAnyPending, kPending,    kForgetSearchText, kForgetKeys,
+        kHasMatching,         kAnyPending, kCountPending, kPending,    kForgetSearchText, kForgetKeys,
         kKeepKeys,            kKeepSearchText, kDonePending, kStandardCandidates,
         kBenchMarkCandidates, kFound,      kCountFound, kFoundTexts};
     return all;

@@ -22,6 +22,24 @@ namespace CatalogueMatching {
 // waiting. Does nothing on a database of an earlier layout.
 void CatchUp();
 
+// The catch-up of an opening database. A few waiting rows (at most
+// kStartCatchUpRows) are caught up at once; more of them (a large catalogue
+// another tool wrote) are caught up in the background by the event loop,
+// kBackgroundBatchRows at a time, each batch a transaction of its own, so
+// that the menu shows at once and the windows stay responsive. A program
+// ended in the middle leaves whole batches only; the rest waits in the file
+// for the next run. Every duplicate check and every search still catches up
+// everything first, so neither misses a waiting row meanwhile. A busy file
+// stops the background work; the next check, search or run takes it up.
+void CatchUpAtOpen();
+// Stops the background catch-up (the database is being closed).
+void StopCatchingUp();
+// True while the background catch-up has work scheduled.
+bool CatchingUp();
+// How many waiting rows the opening catches up at once, and how many rows
+// each background batch takes (tests set smaller ones; 0 restores each).
+void SetCatchUpSizes(qint64 startRows, int batchRows);
+
 // The duplicate rules. A standard text is filed when any row of Standards,
 // whatever its grade level, subject and domain, a standard's own row or a
 // benchmark row, carries a standard text with the same matching form.

@@ -248,9 +248,10 @@ void OpenCurriculumDatabaseAt(const QString& path)
         throw;
     }
     // Rows another tool wrote since the last run get their matching keys
-    // now. A file busy with another program keeps them for the next look.
+    // now, or in the background when there are many. A file busy with
+    // another program keeps them for the next look.
     try {
-        CatalogueMatching::CatchUp();
+        CatalogueMatching::CatchUpAtOpen();
     } catch (const StoreError& error) {
         qInfo("The matching keys are caught up later: %s", qUtf8Printable(error.text()));
     }
@@ -258,6 +259,7 @@ void OpenCurriculumDatabaseAt(const QString& path)
 
 void CloseCurriculumDatabase()
 {
+    CatalogueMatching::StopCatchingUp();
     Sql::Close();
 }
 
