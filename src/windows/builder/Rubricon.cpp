@@ -4,6 +4,7 @@
 #include "windows/scales/StandardScale.h"
 #include "kit/Appearance.h"
 #include "kit/Checks.h"
+#include "kit/EntryLists.h"
 #include "kit/Guarded.h"
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
@@ -75,7 +76,7 @@ QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QRect& rect)
 
 QListWidget* MakeList(QWidget* parent, const char* name, const QRect& rect)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new LineList(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setGeometry(rect);
     list->setFont(ControlFont());
@@ -84,14 +85,6 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& rect)
     // side by side; a long entry shows whole in its tooltip.
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
-}
-
-// An entry with its text as tooltip.
-QListWidgetItem* Entry(const QString& text)
-{
-    auto* item = new QListWidgetItem(text);
-    item->setToolTip(text);
-    return item;
 }
 
 ChoiceBox* MakeChoice(QWidget* parent, const char* name, const QRect& rect)
@@ -280,10 +273,8 @@ void Rubricon::standardClick()
         syncing_ = true;
         BenchMark->clear();
         Measures->clear();
-        for (int i = 0; i < texts.size(); ++i) {
-            BenchMark->addItem(Entry(texts.at(i)));
-            Measures->addItem(Entry(scales.at(i)));
-        }
+        BenchMark->addItems(texts);
+        Measures->addItems(scales);
         syncing_ = false;
         leaveIndicator();
     });
@@ -360,9 +351,7 @@ void Rubricon::updateIndicator(const QString& unit, qint64 standard, const QStri
         Sql::Exec(QStringLiteral("UPDATE UnitStandards SET Scale = ?, BenchMark = ? WHERE rowid = ?"),
                   {scale, text, stored});
     BenchMark->item(row)->setText(text);
-    BenchMark->item(row)->setToolTip(text);
     Measures->item(row)->setText(scale.trimmed());
-    Measures->item(row)->setToolTip(scale.trimmed());
 }
 
 // "اضف": stores a new indicator, or the edited one when an indicator is
@@ -389,8 +378,8 @@ void Rubricon::command1Click()
         } else {
             addIndicator(unit, standard, text, scale);
             syncing_ = true;
-            BenchMark->addItem(Entry(text));
-            Measures->addItem(Entry(scale.trimmed()));
+            BenchMark->addItem(text);
+            Measures->addItem(scale.trimmed());
             syncing_ = false;
         }
         leaveIndicator();
@@ -434,11 +423,13 @@ void Rubricon::showLevelVerbs()
         Sql::Run(QStringLiteral("SELECT ArabicName, ArabicLevelNotes FROM Verbs WHERE ArabicLevel = ? ORDER BY rowid"),
                  {Level->currentText()});
     ArabicName->clear();
+    QStringList verbs;
     while (WorkingRecordset.next()) {
         ArabicLevelNotes->setText(Sql::Text(WorkingRecordset, "ArabicLevelNotes"));
         ArabicLevelNotes->setCursorPosition(0);
-        ArabicName->addItem(Entry(Sql::Text(WorkingRecordset, "ArabicName")));
+        verbs << Sql::Text(WorkingRecordset, "ArabicName");
     }
+    ArabicName->addItems(verbs);
 }
 
 // Clicking a verb starts the indicator text with it.
