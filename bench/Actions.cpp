@@ -22,22 +22,41 @@
 #include <QProcess>
 #include <QPushButton>
 #include <chrono>
+#include <map>
 
 namespace {
 
 // The statements of the windows, as they run them.
 const char* const kStandardsOfPlace =
     "SELECT * FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?";
-const char* const kBenchMarksOfStandard =
-    "SELECT * FROM Standards WHERE GradeLevel = ? AND Subject = ? AND Domain = ? "
-    "AND Standard = ? AND BenchMarks IS NOT NULL ORDER BY rowid";
+// The store's look-ups by text, with their keys written out (as in MyDefs.cpp).
+const QByteArray& Keyed(const char* sql)
+{
+    static std::map<const char*, QByteArray> expanded;
+    QByteArray& text = expanded[sql];
+    if (text.isEmpty())
+        text = MyDefs::WithTextKeys(QString::fromUtf8(sql)).toUtf8();
+    return text;
+}
+const char* const kBenchMarksOfStandardKeyed =
+    "SELECT BenchMarks FROM Standards WHERE GradeLevel = ?1 AND Subject = ?2 AND Domain = ?3 "
+    "AND TextKey(Standard) = TextKey(?4) AND +Standard = ?4 AND BenchMarks IS NOT NULL ORDER BY rowid";
+const char* BenchMarksOfStandard()
+{
+    return Keyed(kBenchMarksOfStandardKeyed).constData();
+}
 const char* const kUnitStandards = "SELECT Standard FROM UnitStandardGrouped WHERE UnitName = ?";
 const char* const kIndicators = "SELECT BenchMark, Scale FROM UnitStandards "
                                 "WHERE UnitName = ? AND Standard = ? ORDER BY rowid";
 // The builder's list in one statement, the standard's identifier looked up
 // inside it: the floor of choosing a standard.
-const char* const kIndicatorsFloor = "SELECT BenchMark, Scale FROM UnitStandards WHERE UnitName = ? AND Standard = "
-                                     "(SELECT MIN(ID) FROM Standards WHERE Standard = ?) ORDER BY rowid";
+const char* IndicatorsFloor()
+{
+    return Keyed("SELECT BenchMark, Scale FROM UnitStandards WHERE UnitName = ?1 AND Standard = "
+                 "(SELECT ID FROM Standards WHERE TextKey(Standard) = TextKey(?2) AND +Standard = ?2 "
+                 "ORDER BY ID LIMIT 1) ORDER BY rowid")
+        .constData();
+}
 const char* const kUnitStand = "SELECT * FROM UnitStand WHERE UnitName = ?";
 const char* const kAddIndicator = "INSERT INTO UnitStandards (Scale, UnitName, Standard, BenchMark) VALUES (?, ?, ?, ?)";
 const char* const kUpdateIndicator = "UPDATE UnitStandards SET Scale = ?, BenchMark = ? WHERE rowid = ?";
@@ -221,7 +240,7 @@ void RegisterCatalogue()
                 world.catalogue->Standards->clearSelection();
             },
             [standard] { world.catalogue->Standards->setCurrentRow(RowOf(world.catalogue->Standards, standard)); },
-            {{kBenchMarksOfStandard, {world.grade, subject, domain, standard}}});
+            {{BenchMarksOfStandard(), {world.grade, subject, domain, standard}}});
     }
 
     const char* addBenchMark = "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
@@ -235,8 +254,7 @@ void RegisterCatalogue()
         [] { world.catalogue->HotSpotClicked(2); }, kWriteIterations);
     StoreBench("catalogue: add a benchmark", {}, [addBenchMark] {
         const QString benchMark = Unique("مؤشر جديد");
-        if (!Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
-                         {world.standard4, benchMark}))
+        if (!MyDefs::BenchMarkIsFiled(world.standard4, benchMark))
             Sql::Exec(QString::fromUtf8(addBenchMark),
                       {world.grade, world.standard4, world.subject, world.domain, benchMark});
     }, kWriteIterations);
@@ -257,7 +275,7 @@ void RegisterCatalogue()
         [] { world.standardAdd->HotSpotClicked(0); }, kWriteIterations);
     StoreBench("new standard: file a standard", {}, [fileStandard] {
         const QString text = Unique("أن يصمم الطالب");
-        if (!Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ?"), {text}))
+        if (!MyDefs::StandardIsFiled(text))
             Sql::Exec(QString::fromUtf8(fileStandard), {world.grade, text, world.subject, world.domain});
     }, kWriteIterations);
     WriteFloorBench("new standard: file a standard", fileStandard, [] {
@@ -334,7 +352,7 @@ void RegisterBuilder()
         [] { Choose(world.builder->Standard, world.builderStandard); }, 0);
     StoreBench(chooseStandard, {}, [] { ChooseStandardThroughStore(world.builderUnit, world.builderStandard); }, 0);
     ReadFloorBench(chooseStandard,
-                   [] { return Statements{{kIndicatorsFloor, {world.builderUnit, world.builderStandard}}}; });
+                   [] { return Statements{{IndicatorsFloor(), {world.builderUnit, world.builderStandard}}}; });
 
     BuilderWrites("builder (50 indicators): ", world.builderUnit, world.builderStandard, 58, true);
 
@@ -436,7 +454,7 @@ std::vector<ScaleCase> RegisterScale(const QString& exportPath)
             },
             [standard] { world.catalogue->Standards->setCurrentRow(RowOf(world.catalogue->Standards, standard)); },
             0);
-        ReadFloorBench(bench, [=] { return Statements{{kBenchMarksOfStandard, {grade, subject, domain, standard}}}; });
+        ReadFloorBench(bench, [=] { return Statements{{BenchMarksOfStandard(), {grade, subject, domain, standard}}}; });
         cases.push_back({bench, QString::fromUtf8(name), entries, named});
     };
     benchMarks("benchmarks of a standard", WideDomain(), kManyBenchMarks, true);
@@ -456,7 +474,7 @@ std::vector<ScaleCase> RegisterScale(const QString& exportPath)
             Unchoose(world.builder->Standard);
         },
         [standard] { Choose(world.builder->Standard, standard); }, 0);
-    ReadFloorBench(choose, [=] { return Statements{{kIndicatorsFloor, {unit, standard}}}; });
+    ReadFloorBench(choose, [=] { return Statements{{IndicatorsFloor(), {unit, standard}}}; });
     cases.push_back({choose, QStringLiteral("builder: choose a standard"), kManyBenchMarks, true});
     BuilderWrites("scale: builder: ", unit, standard, kManyBenchMarks + 8, false);
     for (const char* write : {"add an indicator", "update an indicator", "delete an indicator"})

@@ -170,7 +170,8 @@ void AtStandard(const QString& subject, const QString& domain, const QString& st
 {
     AtPlace(subject, domain, standard, grade);
     if (world.catalogue->BenchMarks->count() > most) {
-        Sql::Exec(QStringLiteral("DELETE FROM Standards WHERE Standard = ? AND ID > ?"),
+        Sql::Exec(MyDefs::WithTextKeys(QStringLiteral("DELETE FROM Standards WHERE TextKey(Standard) = TextKey(?1) "
+                                                      "AND +Standard = ?1 AND ID > ?2")),
                   {standard, world.catalogueTop});
         world.catalogue->Standards->clearSelection();
         ShowPlace(subject, domain, standard, grade);
@@ -193,10 +194,7 @@ void AtBuilderStandard(const QString& unit, const QString& standard, int most)
 
 qint64 FirstIndicatorRow(const QString& unit, qint64 standard, const QString& text)
 {
-    return Sql::Scalar(QStringLiteral("SELECT MIN(rowid) FROM UnitStandards "
-                                      "WHERE UnitName = ? AND Standard = ? AND BenchMark = ?"),
-                       {unit, standard, text})
-        .toLongLong();
+    return MyDefs::FirstIndicatorRow(unit, standard, text);
 }
 
 void PrepareFloorRow(const QString& standard)

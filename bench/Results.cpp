@@ -1,5 +1,7 @@
 #include "Results.h"
 
+#include "store/MyDefs.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -35,18 +37,20 @@ void WritePlans(sqlite3* db, const QString& file)
         {"SELECT * FROM SubjectGrouped WHERE GradeLevel = ?", 1},
         {"SELECT * FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?", 2},
         {"SELECT * FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?", 3},
-        {"SELECT * FROM Standards WHERE GradeLevel = ? AND Subject = ? AND Domain = ? AND Standard = ? "
-         "AND BenchMarks IS NOT NULL ORDER BY rowid",
+        {"SELECT BenchMarks FROM Standards WHERE GradeLevel = ?1 AND Subject = ?2 AND Domain = ?3 "
+         "AND TextKey(Standard) = TextKey(?4) AND +Standard = ?4 AND BenchMarks IS NOT NULL ORDER BY rowid",
          4},
-        {"SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?", 2},
-        {"SELECT * FROM Standards WHERE Standard = ?", 1},
-        {"SELECT MIN(ID) FROM Standards WHERE Standard = ?", 1},
+        {"SELECT 1 FROM Standards WHERE TextKey(BenchMarks) = TextKey(?2) AND +BenchMarks = ?2 AND +Standard = ?1", 2},
+        {"SELECT 1 FROM Standards WHERE TextKey(Standard) = TextKey(?1) AND +Standard = ?1", 1},
+        {"SELECT ID FROM Standards WHERE TextKey(Standard) = TextKey(?1) AND +Standard = ?1 ORDER BY ID LIMIT 1", 1},
         {"SELECT Standard FROM Standards WHERE ID = ?", 1},
         {"SELECT UnitName FROM UnitGrouped", 0},
         {"SELECT ScaleName FROM ScaleGrouped", 0},
         {"SELECT Standard FROM UnitStandardGrouped WHERE UnitName = ?", 1},
         {"SELECT BenchMark, Scale FROM UnitStandards WHERE UnitName = ? AND Standard = ? ORDER BY rowid", 2},
-        {"SELECT MIN(rowid) FROM UnitStandards WHERE UnitName = ? AND Standard = ? AND BenchMark = ?", 3},
+        {"SELECT rowid FROM UnitStandards WHERE UnitName = ?1 AND Standard = ?2 "
+         "AND TextKey(BenchMark) = TextKey(?3) AND +BenchMark = ?3 ORDER BY rowid LIMIT 1",
+         3},
         {"SELECT * FROM UnitStand WHERE UnitName = ?", 1},
     };
     QFile out(file);
@@ -56,7 +60,8 @@ void WritePlans(sqlite3* db, const QString& file)
     for (const auto& [sql, parameters] : kStatements) {
         text << sql << "\n";
         sqlite3_stmt* plan = nullptr;
-        const QByteArray explain = QByteArray("EXPLAIN QUERY PLAN ") + sql;
+        const QByteArray explain =
+            QByteArray("EXPLAIN QUERY PLAN ") + MyDefs::WithTextKeys(QString::fromUtf8(sql)).toUtf8();
         if (sqlite3_prepare_v2(db, explain.constData(), -1, &plan, nullptr) == SQLITE_OK) {
             for (int i = 1; i <= parameters; ++i)
                 sqlite3_bind_text(plan, i, "x", 1, SQLITE_STATIC);

@@ -94,11 +94,14 @@ void ExpectViewsMatchStoredRows(const TestDatabase& db)
         {"SELECT * FROM SubjectGrouped", "SELECT GradeLevel, Subject FROM Standards GROUP BY 1, 2"},
         {"SELECT * FROM DomainGrouped", "SELECT GradeLevel, Subject, Domain FROM Standards GROUP BY 1, 2, 3"},
         {"SELECT * FROM UnitGrouped", "SELECT UnitName FROM UnitStandards GROUP BY UnitName"},
+        {"SELECT * FROM StandardGrouped", "SELECT GradeLevel, Subject, Domain, Standard FROM Standards GROUP BY 1, 2, 3, 4"},
     };
     for (const auto& p : pairs)
         EXPECT_EQ(db.Rows(p.view), db.Rows(p.grouping)) << p.view;
     EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM Places"),
               db.Rows("SELECT COUNT(*) FROM (SELECT 1 FROM Standards GROUP BY GradeLevel, Subject, Domain)"));
+    EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM PlaceStandards"),
+              db.Rows("SELECT COUNT(*) FROM (SELECT 1 FROM Standards GROUP BY GradeLevel, Subject, Domain, Standard)"));
 }
 
 }  // namespace
@@ -121,6 +124,9 @@ TEST(Store, DistinctListsFollowEveryChange)
         "UPDATE Standards SET Subject = 'N' WHERE Standard = 'e'",
         "UPDATE Standards SET GradeLevel = NULL, Domain = NULL WHERE Standard = 'b'",
         "UPDATE Standards SET GradeLevel = 'G1', Domain = 'D' WHERE Standard = 'b'",
+        // A standard's text changed on one of its rows, then on all of them.
+        "UPDATE Standards SET Standard = 'a2' WHERE ID = (SELECT MIN(ID) FROM Standards WHERE Standard = 'e')",
+        "UPDATE Standards SET Standard = NULL WHERE Standard = 'a2'",
         // A change to other fields leaves the places as they are.
         "UPDATE Standards SET Standard = 'z', BenchMarks = 'y'",
         "DELETE FROM UnitStandards WHERE UnitName IS NULL OR UnitName = ''",
@@ -144,6 +150,15 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
     db.Exec(R"(DROP TRIGGER PlaceOfNewStandard; DROP TRIGGER PlaceOfRemovedStandard;
         DROP TRIGGER PlaceOfMovedStandard; DROP VIEW GradeLevelGrouped; DROP VIEW SubjectGrouped;
         DROP VIEW UnitStand; DROP TABLE Places;
+        DROP TRIGGER StandardOfNewRow; DROP TRIGGER StandardOfRemovedRow; DROP TRIGGER StandardOfChangedRow;
+        DROP TABLE PlaceStandards; DROP VIEW StandardGrouped;
+        CREATE VIEW StandardGrouped AS SELECT GradeLevel, Subject, Domain, Standard FROM Standards
+          GROUP BY GradeLevel, Subject, Domain, Standard;
+        DROP INDEX StandardsByPlace; DROP INDEX StandardsByText; DROP INDEX StandardsByBenchMark;
+        DROP INDEX UnitStandardsByKey;
+        CREATE INDEX StandardsByPlace ON Standards (GradeLevel, Subject, Domain, Standard);
+        CREATE INDEX StandardsByText ON Standards (Standard, BenchMarks);
+        CREATE INDEX UnitStandardsByKey ON UnitStandards (UnitName, Standard, BenchMark);
         CREATE VIEW GradeLevelGrouped AS SELECT GradeLevel FROM Standards GROUP BY GradeLevel;
         CREATE VIEW SubjectGrouped AS SELECT GradeLevel, Subject FROM Standards GROUP BY GradeLevel, Subject;
         CREATE VIEW UnitStand AS SELECT u.UnitName AS UnitName, s.Subject AS Subject, s.Domain AS Domain,
@@ -154,9 +169,13 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
     const QList<QStringList> units = db.Rows("SELECT * FROM UnitStandards");
 
     MyDefs::OpenCurriculumDatabaseAt(db.Path());
-    EXPECT_EQ(db.Rows("PRAGMA user_version"), QList<QStringList>({{"2"}}));
+    EXPECT_EQ(db.Rows("PRAGMA user_version"), QList<QStringList>({{"3"}}));
     EXPECT_EQ(db.Rows("SELECT name FROM sqlite_master WHERE name = 'UnitStandardsByPlacement'"),
               QList<QStringList>({{"UnitStandardsByPlacement"}}));
+    // The indexes of texts hold keys now, no index holds a whole text.
+    for (const char* index : {"StandardsByPlace", "StandardsByText", "StandardsByBenchMark", "UnitStandardsByKey"})
+        EXPECT_TRUE(db.Rows("SELECT sql FROM sqlite_master WHERE name = ?", {index}).value(0).value(0).contains("unicode("))
+            << index;
     EXPECT_EQ(db.Rows("SELECT * FROM Standards"), standards);
     EXPECT_EQ(db.Rows("SELECT * FROM UnitStandards"), units);
     ExpectViewsMatchStoredRows(db);
@@ -168,6 +187,63 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
     // Opening again changes nothing more.
     MyDefs::OpenCurriculumDatabaseAt(db.Path());
     ExpectViewsMatchStoredRows(db);
+}
+
+// Look-ups by text go through indexes of the texts' keys: texts whose keys
+// agree (same length, same sampled characters) are still told apart, and
+// awkward texts are found like any other.
+TEST(Store, LookUpsByTextFindExactlyTheirText)
+{
+    TestDatabase db;
+    const QStringList texts = {
+        QString(""), QString("a"), QString("abcdefghij"), QString("Xbcdefghij"),  // the last two share a key
+        QString::fromUtf8("أَنْ يُقارِنَ بين الكسور"), QString("it's"), QString::fromUtf8("ab\0cd", 5),
+        QString(70000, QChar(0x0628)), QString(70000, QChar(0x0628)) + "x",
+    };
+    for (const QString& text : texts) {
+        Sql::Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G', 'S', 'D', ?)", {text});
+        Sql::Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES ('G', 'S', 'D', 'std', ?)",
+                  {text});
+        Sql::Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES ('U', 1, ?)", {text});
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString& text = texts.at(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(MyDefs::StandardIdOf(text), 2 * i + 1);
+        EXPECT_TRUE(MyDefs::StandardIsFiled(text));
+        EXPECT_FALSE(MyDefs::StandardIsFiled(text + "?"));
+        EXPECT_TRUE(MyDefs::BenchMarkIsFiled("std", text));
+        EXPECT_FALSE(MyDefs::BenchMarkIsFiled("std", text + "?"));
+        EXPECT_FALSE(MyDefs::BenchMarkIsFiled(text, text));
+        EXPECT_TRUE(MyDefs::BenchMarksOf("G", "S", "D", text).isEmpty());
+        EXPECT_EQ(MyDefs::FirstIndicatorRow("U", 1, text), i + 1);
+        EXPECT_EQ(MyDefs::FirstIndicatorRow("U", 2, text), 0);
+    }
+    EXPECT_EQ(MyDefs::BenchMarksOf("G", "S", "D", "std"), texts);
+    EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM StandardGrouped WHERE GradeLevel = 'G'"),
+              QList<QStringList>({{QString::number(texts.size() + 1)}}));
+
+    // Every look-up reaches its rows through an index, none reads the table whole.
+    const std::pair<QString, int> lookUps[] = {
+        {"SELECT ID FROM Standards WHERE TextKey(Standard) = TextKey(?1) AND +Standard = ?1 ORDER BY ID LIMIT 1", 1},
+        {"SELECT 1 FROM Standards WHERE TextKey(BenchMarks) = TextKey(?2) AND +BenchMarks = ?2 AND +Standard = ?1", 2},
+        {"SELECT BenchMarks FROM Standards WHERE GradeLevel = ?1 AND Subject = ?2 AND Domain = ?3 "
+         "AND TextKey(Standard) = TextKey(?4) AND +Standard = ?4 AND BenchMarks IS NOT NULL ORDER BY rowid",
+         4},
+        {"SELECT rowid FROM UnitStandards WHERE UnitName = ?1 AND Standard = ?2 "
+         "AND TextKey(BenchMark) = TextKey(?3) AND +BenchMark = ?3 ORDER BY rowid LIMIT 1",
+         3},
+        {"SELECT * FROM StandardGrouped WHERE GradeLevel = ?1 AND Subject = ?2 AND Domain = ?3", 3},
+    };
+    for (const auto& [lookUp, count] : lookUps) {
+        const QString plan =
+            Column(db.Rows("EXPLAIN QUERY PLAN " + MyDefs::WithTextKeys(lookUp), QVariantList({"a", "b", "c", "d"}).mid(0, count)), 3)
+                .join(" | ");
+        EXPECT_TRUE(plan.contains("USING INDEX")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("SCAN Standards") || plan.contains("SCAN UnitStandards") ||
+                     plan.contains("SCAN PlaceStandards"))
+            << plan.toStdString();
+    }
 }
 
 TEST(Store, StandardIdentifiers)

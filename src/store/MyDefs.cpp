@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -142,7 +143,7 @@ void CheckFile(const QString& path)
 }
 
 // The layout that data/layout.sql sets in user_version.
-const int kLayoutVersion = 2;
+const int kLayoutVersion = 3;
 
 // Gives a database of an earlier layout the saved queries, places and
 // triggers of this one, all at once or not at all. The stored rows are not
@@ -162,14 +163,23 @@ void BringLayoutUpToDate(const QSqlDatabase& db)
         "DROP VIEW IF EXISTS ScaleGrouped; DROP VIEW IF EXISTS UnitStand;"
         "DROP TRIGGER IF EXISTS PlaceOfNewStandard; DROP TRIGGER IF EXISTS PlaceOfRemovedStandard;"
         "DROP TRIGGER IF EXISTS PlaceOfMovedStandard; DROP TABLE IF EXISTS Places;"
-        "DROP INDEX IF EXISTS UnitStandardsByPlacement;";
+        "DROP INDEX IF EXISTS UnitStandardsByPlacement;"
+        // The indexes that held whole texts, and the standards of the places.
+        "DROP INDEX IF EXISTS StandardsByPlace; DROP INDEX IF EXISTS StandardsByText;"
+        "DROP INDEX IF EXISTS StandardsByBenchMark; DROP INDEX IF EXISTS UnitStandardsByKey;"
+        "DROP TRIGGER IF EXISTS StandardOfNewRow; DROP TRIGGER IF EXISTS StandardOfRemovedRow;"
+        "DROP TRIGGER IF EXISTS StandardOfChangedRow; DROP TABLE IF EXISTS PlaceStandards;";
     try {
         ExecScriptOn(db, QStringLiteral("BEGIN IMMEDIATE;"));
         try {
-            ExecScriptOn(db, QString::fromLatin1(kDerived) + ReadResource(QStringLiteral(":/data/layout.sql")) +
+            ExecScriptOn(db, QString::fromLatin1(kDerived) +
+                                 WithTextKeys(ReadResource(QStringLiteral(":/data/layout.sql"))) +
                                  QStringLiteral("INSERT INTO Places (GradeLevel, Subject, Domain) "
                                                 "SELECT GradeLevel, Subject, Domain FROM Standards "
-                                                "GROUP BY GradeLevel, Subject, Domain; COMMIT;"));
+                                                "GROUP BY GradeLevel, Subject, Domain; "
+                                                "INSERT INTO PlaceStandards (GradeLevel, Subject, Domain, Standard) "
+                                                "SELECT GradeLevel, Subject, Domain, Standard FROM Standards "
+                                                "GROUP BY GradeLevel, Subject, Domain, Standard; COMMIT;"));
         } catch (const StoreError&) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             throw;
@@ -293,7 +303,7 @@ void CreateCurriculumDatabase(const QString& path, bool withSeed)
         if (!db.open())
             throw StoreError(QStringLiteral("تعذر إنشاء قاعدة البيانات:\n") + db.lastError().text());
         ExecScriptOn(db, ReadResource(QStringLiteral(":/data/schema.sql")));
-        ExecScriptOn(db, ReadResource(QStringLiteral(":/data/layout.sql")));
+        ExecScriptOn(db, WithTextKeys(ReadResource(QStringLiteral(":/data/layout.sql"))));
         if (withSeed)
             ExecScriptOn(db, ReadResource(QStringLiteral(":/data/seed.sql")));
         db.close();
@@ -310,10 +320,83 @@ void ExecScript(const QString& script)
     ExecScriptOn(CurrentDatabase(), script);
 }
 
+QString TextKey(const QString& operand)
+{
+    // The text's length and four of its characters (the second and the
+    // fourth from the end, the middle one, the seventh), each cut to its low
+    // bits, side by side in one whole number below 2^63. A missing text has
+    // no key; the empty text's key is 0.
+    const QString x = operand;
+    const auto character = [&x](const QString& at) {
+        return QStringLiteral("(ifnull(unicode(substr(%1, %2, 1)), 0) & 4095)").arg(x, at);
+    };
+    return QStringLiteral("(((length(%1) & 32767) << 48) | (%2 << 36) | (%3 << 24) | (%4 << 12) | %5)")
+        .arg(x, character(QStringLiteral("-2")), character(QStringLiteral("(length(%1) + 1) / 2").arg(x)),
+             character(QStringLiteral("-4")), character(QStringLiteral("7")));
+}
+
+QString WithTextKeys(const QString& script)
+{
+    static const QRegularExpression call(QStringLiteral("TextKey\\(([A-Za-z_.?0-9]+)\\)"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = call.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += script.mid(from, match.capturedStart() - from);
+        out += TextKey(match.captured(1));
+        from = match.capturedEnd();
+    }
+    return out + script.mid(from);
+}
+
 qint64 StandardIdOf(const QString& text)
 {
-    const QVariant id = Sql::Scalar(QStringLiteral("SELECT MIN(ID) FROM Standards WHERE Standard = ?"), {text});
+    // The rows of one key come in the order of their identifiers: the first
+    // that carries the text is the one.
+    static const QString sql =
+        WithTextKeys(QStringLiteral("SELECT ID FROM Standards WHERE TextKey(Standard) = TextKey(?1) "
+                                    "AND +Standard = ?1 ORDER BY ID LIMIT 1"));
+    const QVariant id = Sql::Scalar(sql, {text});
     return id.isNull() ? 0 : id.toLongLong();
+}
+
+bool StandardIsFiled(const QString& standard)
+{
+    static const QString sql = WithTextKeys(
+        QStringLiteral("SELECT 1 FROM Standards WHERE TextKey(Standard) = TextKey(?1) AND +Standard = ?1"));
+    return Sql::HasRow(sql, {standard});
+}
+
+bool BenchMarkIsFiled(const QString& standard, const QString& benchMark)
+{
+    static const QString sql =
+        WithTextKeys(QStringLiteral("SELECT 1 FROM Standards WHERE TextKey(BenchMarks) = TextKey(?2) "
+                                    "AND +BenchMarks = ?2 AND +Standard = ?1"));
+    return Sql::HasRow(sql, {standard, benchMark});
+}
+
+QStringList BenchMarksOf(const QString& grade, const QString& subject, const QString& domain,
+                         const QString& standard)
+{
+    static const QString sql = WithTextKeys(
+        QStringLiteral("SELECT BenchMarks FROM Standards WHERE GradeLevel = ?1 AND Subject = ?2 AND Domain = ?3 "
+                       "AND TextKey(Standard) = TextKey(?4) AND +Standard = ?4 AND BenchMarks IS NOT NULL "
+                       "ORDER BY rowid"));
+    QStringList benchMarks;
+    Sql::Rows rows = Sql::Run(sql, {grade, subject, domain, standard});
+    while (rows.next()) {
+        const QVariant value = rows.value(0);
+        benchMarks << (value.isNull() ? QString() : value.toString());
+    }
+    return benchMarks;
+}
+
+qint64 FirstIndicatorRow(const QString& unit, qint64 standard, const QString& text)
+{
+    static const QString sql = WithTextKeys(
+        QStringLiteral("SELECT rowid FROM UnitStandards WHERE UnitName = ?1 AND Standard = ?2 "
+                       "AND TextKey(BenchMark) = TextKey(?3) AND +BenchMark = ?3 ORDER BY rowid LIMIT 1"));
+    return Sql::Scalar(sql, {unit, standard, text}).toLongLong();
 }
 
 QString StandardNameOf(qint64 id)

@@ -326,10 +326,7 @@ int Rubricon::selectedIndicator() const
 
 qint64 Rubricon::firstIndicatorRow(const QString& unit, qint64 standard, const QString& text) const
 {
-    return Sql::Scalar(QStringLiteral("SELECT MIN(rowid) FROM UnitStandards "
-                                      "WHERE UnitName = ? AND Standard = ? AND BenchMark = ?"),
-                       {unit, standard, text})
-        .toLongLong();
+    return MyDefs::FirstIndicatorRow(unit, standard, text);
 }
 
 void Rubricon::addIndicator(const QString& unit, qint64 standard, const QString& text, const QString& scale)

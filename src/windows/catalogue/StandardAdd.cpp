@@ -6,6 +6,7 @@
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
+#include "store/MyDefs.h"
 #include "store/Sql.h"
 
 #include <QLineEdit>
@@ -105,7 +106,7 @@ void StandardAdd::Store()
     Guarded(this, [&] {
         // A standard text is filed once in the whole catalogue, whatever
         // grade level, subject and domain it was filed under before.
-        if (Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ?"), {text})) {
+        if (MyDefs::StandardIsFiled(text)) {
             ShowMessage(this, kStandardExists);
         } else {
             Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)"),

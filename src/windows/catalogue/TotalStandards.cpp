@@ -242,11 +242,7 @@ void TotalStandards::FillBenchMarks()
 {
     // The standard's own row carries no benchmark and is skipped; the
     // benchmarks come in the order they were filed.
-    Refill(BenchMarks,
-           Column(Sql::Run(QStringLiteral("SELECT * FROM Standards WHERE GradeLevel = ? AND Subject = ? AND Domain = ? "
-                                          "AND Standard = ? AND BenchMarks IS NOT NULL ORDER BY rowid"),
-                           {SelectedGrade(), SelectedSubject(), SelectedDomain(), SelectedStandard()}),
-                  "BenchMarks"));
+    Refill(BenchMarks, MyDefs::BenchMarksOf(SelectedGrade(), SelectedSubject(), SelectedDomain(), SelectedStandard()));
 }
 
 void TotalStandards::ResetBelowGradeLevel()
@@ -303,8 +299,7 @@ void TotalStandards::AddBenchMark()
     Guarded(this, [&] {
         // A benchmark text is filed once per standard text, whatever grade
         // level, subject and domain the earlier row stands under.
-        if (Sql::HasRow(QStringLiteral("SELECT * FROM Standards WHERE Standard = ? AND BenchMarks = ?"),
-                        {standard, benchMark})) {
+        if (MyDefs::BenchMarkIsFiled(standard, benchMark)) {
             ShowMessage(this, kBenchMarkExists);
         } else {
             Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
