@@ -1,6 +1,11 @@
 #include "kit/EntryLists.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QStaticText>
+#include <QTextOption>
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -8,11 +13,91 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Paints one-line entries from texts shaped once: the list repaints all its
+// entries on screen after each change, and shaping an Arabic sentence again
+// for every repaint would cost more than the change itself.
+class LineEntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem entry = option;
+        initStyleOption(&entry, index);
+        const QWidget* widget = entry.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &entry, widget);
+        const QString text = entry.text;
+        // The panel, the selection and the focus frame as the style draws
+        // them; the text from the shaped copy.
+        entry.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &entry, painter, widget);
+        if (text.isEmpty())
+            return;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect lineArea = textArea.adjusted(margin, 0, -margin, 0);
+        const QStaticText& shaped = Shaped(text, entry, lineArea.width());
+        const QSizeF size = shaped.size();
+        const QPalette::ColorGroup group = !(entry.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (entry.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        painter->save();
+        painter->setFont(entry.font);
+        painter->setPen(entry.palette.color(
+            group, entry.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setClipRect(lineArea);
+        const Qt::Alignment align = QStyle::visualAlignment(entry.direction, entry.displayAlignment);
+        qreal x = lineArea.left();
+        if (align & Qt::AlignRight)
+            x = lineArea.right() + 1 - size.width();
+        else if (align & Qt::AlignHCenter)
+            x = lineArea.left() + (lineArea.width() - size.width()) / 2;
+        const qreal y = lineArea.top() + (lineArea.height() - size.height()) / 2;
+        painter->drawStaticText(QPointF(x, y), shaped);
+        painter->restore();
+    }
+
+private:
+    // The text cut to the width as the style cuts it, shaped once and kept
+    // (a few thousand entries at most: the cache starts afresh beyond that).
+    const QStaticText& Shaped(const QString& text, const QStyleOptionViewItem& entry, int width) const
+    {
+        auto found = shaped_.find(text);
+        if (found != shaped_.end() && found->width == width && found->font == entry.font &&
+            found->direction == entry.direction)
+            return found->text;
+        if (shaped_.size() > 4096)
+            shaped_.clear();
+        const QString shown = QFontMetrics(entry.font).elidedText(text, entry.textElideMode, width);
+        Line line{QStaticText(shown), width, entry.font, entry.direction};
+        line.text.setTextFormat(Qt::PlainText);
+        QTextOption option;
+        option.setTextDirection(entry.direction);
+        option.setWrapMode(QTextOption::NoWrap);
+        line.text.setTextOption(option);
+        line.text.prepare(QTransform(), entry.font);
+        return shaped_.insert(text, line)->text;
+    }
+
+    struct Line {
+        QStaticText text;
+        int width;
+        QFont font;
+        Qt::LayoutDirection direction;
+    };
+    mutable QHash<QString, Line> shaped_;
+};
+
+}  // namespace
+
 LineList::LineList(QWidget* parent) : QListWidget(parent)
 {
     // Laid out from the size of one entry: adding, changing or removing an
     // entry measures none of the others.
     setUniformItemSizes(true);
+    setItemDelegate(new LineEntryDelegate(this));
 }
 
 bool LineList::viewportEvent(QEvent* event)
