@@ -14,6 +14,7 @@
 #include "program/MainScreen.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
+#include "store/Store.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,42 +27,11 @@
 
 namespace {
 
-// The statements of the windows, as they run them.
-const char* const kStandardsOfPlace =
-    "SELECT * FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?";
-// The store's look-ups by text, with their keys written out (as in MyDefs.cpp).
-const QByteArray& Keyed(const char* sql)
+// The statements of the windows, as the store keeps them.
+const char* Statement(const char* name)
 {
-    static std::map<const char*, QByteArray> expanded;
-    QByteArray& text = expanded[sql];
-    if (text.isEmpty())
-        text = MyDefs::WithTextKeys(QString::fromUtf8(sql)).toUtf8();
-    return text;
+    return Store::StatementText(name);
 }
-const char* const kBenchMarksOfStandardKeyed =
-    "SELECT BenchMarks FROM Standards WHERE GradeLevel = ?1 AND Subject = ?2 AND Domain = ?3 "
-    "AND TextKey(Standard) = TextKey(?4) AND +Standard = ?4 AND BenchMarks IS NOT NULL ORDER BY rowid";
-const char* BenchMarksOfStandard()
-{
-    return Keyed(kBenchMarksOfStandardKeyed).constData();
-}
-const char* const kUnitStandards = "SELECT Standard FROM UnitStandardGrouped WHERE UnitName = ?";
-const char* const kIndicators = "SELECT BenchMark, Scale FROM UnitStandards "
-                                "WHERE UnitName = ? AND Standard = ? ORDER BY rowid";
-// The builder's list in one statement, the standard's identifier looked up
-// inside it: the floor of choosing a standard.
-const char* IndicatorsFloor()
-{
-    return Keyed("SELECT BenchMark, Scale FROM UnitStandards WHERE UnitName = ?1 AND Standard = "
-                 "(SELECT ID FROM Standards WHERE TextKey(Standard) = TextKey(?2) AND +Standard = ?2 "
-                 "ORDER BY ID LIMIT 1) ORDER BY rowid")
-        .constData();
-}
-const char* const kUnitStand = "SELECT * FROM UnitStand WHERE UnitName = ?";
-const char* const kAddIndicator = "INSERT INTO UnitStandards (Scale, UnitName, Standard, BenchMark) VALUES (?, ?, ?, ?)";
-const char* const kUpdateIndicator = "UPDATE UnitStandards SET Scale = ?, BenchMark = ? WHERE rowid = ?";
-const char* const kDeleteIndicator = "DELETE FROM UnitStandards WHERE rowid = ?";
-
 // Every row of each statement read through the program's store functions,
 // every field turned into the program's value.
 void ReadThroughStore(const Statements& statements)
@@ -88,7 +58,7 @@ void ReadBench(const std::string& name, std::function<void()> prepare, std::func
 // one's name.
 void ChooseUnitThroughStore(const QString& unit)
 {
-    Sql::Rows rows = Sql::Run(QString::fromUtf8(kUnitStandards), {unit});
+    Sql::Rows rows = Store::UnitStandardGrouped(unit);
     while (rows.next())
         benchmark::DoNotOptimize(MyDefs::StandardNameOf(rows.value(0).toLongLong()));
 }
@@ -98,7 +68,7 @@ void ChooseUnitThroughStore(const QString& unit)
 void ChooseStandardThroughStore(const QString& unit, const QString& standard)
 {
     const qint64 id = MyDefs::StandardIdOf(standard);
-    ReadThroughStore({{kIndicators, {unit, id}}});
+    ReadThroughStore({{Statement("Indicators"), {unit, id}}});
 }
 
 // The builder's three writes on a unit's standard, with at most `most`
@@ -118,9 +88,9 @@ void BuilderWrites(const std::string& lead, const QString& unit, const QString& 
     if (withStore)
         StoreBench(lead + "add an indicator", {}, [=] {
             const qint64 id = MyDefs::StandardIdOf(standard);
-            Sql::Exec(QString::fromUtf8(kAddIndicator), {scale, kFloorUnit, id, Unique("أن يطبق الطالب")});
+            Store::AddIndicator(kFloorUnit, id, Unique("أن يطبق الطالب"), scale);
         }, kWriteIterations);
-    WriteFloorBench(lead + "add an indicator", kAddIndicator, [=] {
+    WriteFloorBench(lead + "add an indicator", Statement("AddIndicator"), [=] {
         return std::vector<QVariantList>{{scale, kFloorUnit, MyDefs::StandardIdOf(standard), Unique("أن يطبق الطالب")}};
     }, {}, kWriteIterations);
 
@@ -135,12 +105,11 @@ void BuilderWrites(const std::string& lead, const QString& unit, const QString& 
         [] { world.builder->Command1->click(); }, kWriteIterations);
     if (withStore)
         StoreBench(lead + "update an indicator", [=] { PrepareFloorRow(standard); }, [=] {
-            const qint64 id = MyDefs::StandardIdOf(standard);
-            const qint64 row = FirstIndicatorRow(kFloorUnit, id, floorText);
-            Sql::Exec(QString::fromUtf8(kUpdateIndicator), {scale, Unique("أن يقارن الطالب"), row});
+            benchmark::DoNotOptimize(MyDefs::StandardIdOf(standard));
+            Store::UpdateIndicator(floorRow, floorText, Unique("أن يقارن الطالب"), scale);
         }, kWriteIterations);
-    WriteFloorBench(lead + "update an indicator", kUpdateIndicator,
-                    [=] { return std::vector<QVariantList>{{scale, Unique("أن يقارن الطالب"), floorRow}}; },
+    WriteFloorBench(lead + "update an indicator", Statement("UpdateIndicator"),
+                    [=] { return std::vector<QVariantList>{{scale, Unique("أن يقارن الطالب"), floorRow, floorText}}; },
                     [=] { PrepareFloorRow(standard); }, kWriteIterations);
 
     // Each run deletes an indicator added just before it, the last of the list.
@@ -156,12 +125,10 @@ void BuilderWrites(const std::string& lead, const QString& unit, const QString& 
         [] { world.builder->Command5->click(); }, kWriteIterations);
     if (withStore)
         StoreBench(lead + "delete an indicator", [=] { PrepareFloorRow(standard); }, [=] {
-            const qint64 id = MyDefs::StandardIdOf(standard);
-            const qint64 row = FirstIndicatorRow(kFloorUnit, id, floorText);
-            Sql::Exec(QString::fromUtf8(kDeleteIndicator), {row});
+            Store::DeleteIndicator(floorRow, floorText);
         }, kWriteIterations);
-    WriteFloorBench(lead + "delete an indicator", kDeleteIndicator,
-                    [] { return std::vector<QVariantList>{{floorRow}}; }, [=] { PrepareFloorRow(standard); },
+    WriteFloorBench(lead + "delete an indicator", Statement("DeleteIndicator"),
+                    [] { return std::vector<QVariantList>{{floorRow, floorText}}; }, [=] { PrepareFloorRow(standard); },
                     kWriteIterations);
 }
 
@@ -179,10 +146,10 @@ void ExportBench(const std::string& name, const QString& exportPath, const QStri
             prompter.messages.clear();
     };
     if (withStore)
-        ReadBench(name, prepare, action, {{kUnitStand, {unit}}});
+        ReadBench(name, prepare, action, {{Statement("UnitStand"), {unit}}});
     else {
         ActionBench(name, prepare, action, 0);
-        ReadFloorBench(name, [unit] { return Statements{{kUnitStand, {unit}}}; });
+        ReadFloorBench(name, [unit] { return Statements{{Statement("UnitStand"), {unit}}}; });
     }
 }
 
@@ -191,10 +158,10 @@ void ReviewBench(const std::string& name, const QString& unit, bool withStore)
     auto prepare = [] { Unchoose(world.review->UnitName); };
     auto action = [unit] { Choose(world.review->UnitName, unit); };
     if (withStore)
-        ReadBench(name, prepare, action, {{kUnitStand, {unit}}});
+        ReadBench(name, prepare, action, {{Statement("UnitStand"), {unit}}});
     else {
         ActionBench(name, prepare, action, 0);
-        ReadFloorBench(name, [unit] { return Statements{{kUnitStand, {unit}}}; });
+        ReadFloorBench(name, [unit] { return Statements{{Statement("UnitStand"), {unit}}}; });
     }
 }
 
@@ -204,7 +171,7 @@ void RegisterCatalogue()
 {
     ReadBench(
         "catalogue: activation lists the grade levels", [] { SendActivation(world.menu); },
-        [] { SendActivation(world.catalogue); }, {{"SELECT * FROM GradeLevelGrouped", {}}});
+        [] { SendActivation(world.catalogue); }, {{Statement("GradeLevelGrouped"), {}}});
     ReadBench(
         "catalogue: subjects of a grade level",
         [] {
@@ -212,7 +179,7 @@ void RegisterCatalogue()
             world.catalogue->GradeLevel->setFocus(Qt::TabFocusReason);
         },
         [] { world.catalogue->Subject->setFocus(Qt::TabFocusReason); },
-        {{"SELECT * FROM SubjectGrouped WHERE GradeLevel = ?", {world.grade}}});
+        {{Statement("SubjectGrouped"), {world.grade}}});
     ReadBench(
         "catalogue: domains of a subject",
         [] {
@@ -220,7 +187,7 @@ void RegisterCatalogue()
             world.catalogue->GradeLevel->setFocus(Qt::TabFocusReason);
         },
         [] { world.catalogue->Domain->setFocus(Qt::TabFocusReason); },
-        {{"SELECT * FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?", {world.grade, world.subject}}});
+        {{Statement("DomainGrouped"), {world.grade, world.subject}}});
     ReadBench(
         "catalogue: standards of a domain (a typical one)",
         [] {
@@ -228,7 +195,7 @@ void RegisterCatalogue()
             Unchoose(world.catalogue->Domain);
         },
         [] { Choose(world.catalogue->Domain, world.domain); },
-        {{kStandardsOfPlace, {world.grade, world.subject, world.domain}}});
+        {{Statement("StandardGrouped"), {world.grade, world.subject, world.domain}}});
     for (const bool large : {false, true}) {
         const QString subject = large ? world.largeSubject : world.subject;
         const QString domain = large ? world.largeDomain : world.domain;
@@ -240,11 +207,10 @@ void RegisterCatalogue()
                 world.catalogue->Standards->clearSelection();
             },
             [standard] { world.catalogue->Standards->setCurrentRow(RowOf(world.catalogue->Standards, standard)); },
-            {{BenchMarksOfStandard(), {world.grade, subject, domain, standard}}});
+            {{Statement("BenchMarksOf"), {world.grade, subject, domain, standard}}});
     }
 
-    const char* addBenchMark = "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
-                               "VALUES (?, ?, ?, ?, ?)";
+    const char* addBenchMark = Statement("FileBenchMark");
     ActionBench(
         "catalogue: add a benchmark",
         [] {
@@ -252,18 +218,15 @@ void RegisterCatalogue()
             world.catalogue->BenchMark->setText(Unique("مؤشر جديد"));
         },
         [] { world.catalogue->HotSpotClicked(2); }, kWriteIterations);
-    StoreBench("catalogue: add a benchmark", {}, [addBenchMark] {
-        const QString benchMark = Unique("مؤشر جديد");
-        if (!MyDefs::BenchMarkIsFiled(world.standard4, benchMark))
-            Sql::Exec(QString::fromUtf8(addBenchMark),
-                      {world.grade, world.standard4, world.subject, world.domain, benchMark});
+    StoreBench("catalogue: add a benchmark", {}, [] {
+        Store::FileBenchMark(world.grade, world.subject, world.domain, world.standard4, Unique("مؤشر جديد"));
     }, kWriteIterations);
     WriteFloorBench("catalogue: add a benchmark", addBenchMark, [] {
         return std::vector<QVariantList>{
             {world.grade, world.standard4, world.subject, world.domain, Unique("مؤشر الحد الأدنى")}};
     }, {}, kWriteIterations);
 
-    const char* fileStandard = "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)";
+    const char* fileStandard = Statement("FileStandard");
     ActionBench(
         "new standard: file a standard",
         [] {
@@ -273,17 +236,15 @@ void RegisterCatalogue()
             world.standardAdd->Standard->setPlainText(Unique("أن يصمم الطالب"));
         },
         [] { world.standardAdd->HotSpotClicked(0); }, kWriteIterations);
-    StoreBench("new standard: file a standard", {}, [fileStandard] {
-        const QString text = Unique("أن يصمم الطالب");
-        if (!MyDefs::StandardIsFiled(text))
-            Sql::Exec(QString::fromUtf8(fileStandard), {world.grade, text, world.subject, world.domain});
+    StoreBench("new standard: file a standard", {}, [] {
+        Store::FileStandard(world.grade, world.subject, world.domain, Unique("أن يصمم الطالب"));
     }, kWriteIterations);
     WriteFloorBench("new standard: file a standard", fileStandard, [] {
         return std::vector<QVariantList>{{world.grade, Unique("أن يحلل الطالب"), world.subject, world.domain}};
     }, {}, kWriteIterations);
 
     // Placing writes one row per listed benchmark in one transaction.
-    const char* placeRow = "INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)";
+    const char* placeRow = Statement("PlaceStandard");
     for (const bool large : {false, true}) {
         const QString standard = large ? world.standard50 : world.standard4;
         // The standard's benchmarks as made.
@@ -304,12 +265,8 @@ void RegisterCatalogue()
                 MyDefs::ActiveUnitName = QStringLiteral("وحدة القياس");
             },
             [] { world.catalogue->HotSpotClicked(3); }, kWriteIterations);
-        StoreBench(name, {}, [standard, placed, placeRow] {
-            Sql::Transaction transaction;
-            const qint64 id = MyDefs::StandardIdOf(standard);
-            for (const QString& benchMark : *placed)
-                Sql::Exec(QString::fromUtf8(placeRow), {kFloorUnit, id, benchMark});
-            transaction.Commit();
+        StoreBench(name, {}, [standard, placed] {
+            Store::PlaceStandard(kFloorUnit, standard, QStringList(placed->begin(), placed->end()));
         }, kWriteIterations);
         WriteFloorBench(name, placeRow, [standard, placed] {
             const qint64 id = MyDefs::StandardIdOf(standard);
@@ -326,7 +283,7 @@ void RegisterBuilder()
     ReadBench(
         "builder: activation lists units and scales", [] { SendActivation(world.menu); },
         [] { SendActivation(world.builder); },
-        {{"SELECT UnitName FROM UnitGrouped", {}}, {"SELECT ScaleName FROM ScaleGrouped", {}}});
+        {{Statement("UnitGrouped"), {}}, {Statement("ScaleGrouped"), {}}});
 
     // Each run chooses the other of two units of 40 rows.
     auto next = std::make_shared<QString>(world.unitA);
@@ -351,8 +308,10 @@ void RegisterBuilder()
         },
         [] { Choose(world.builder->Standard, world.builderStandard); }, 0);
     StoreBench(chooseStandard, {}, [] { ChooseStandardThroughStore(world.builderUnit, world.builderStandard); }, 0);
-    ReadFloorBench(chooseStandard,
-                   [] { return Statements{{IndicatorsFloor(), {world.builderUnit, world.builderStandard}}}; });
+    ReadFloorBench(chooseStandard, [] {
+        return Statements{{Statement("StandardIdOf"), {world.builderStandard}},
+                          {Statement("Indicators"), {world.builderUnit, MyDefs::StandardIdOf(world.builderStandard)}}};
+    });
 
     BuilderWrites("builder (50 indicators): ", world.builderUnit, world.builderStandard, 58, true);
 
@@ -360,9 +319,7 @@ void RegisterBuilder()
         "builder: verb check",
         [] { AtBuilderStandard(world.builderUnit, world.builderStandard, 58); },
         [] { world.builder->Command4->click(); },
-        {{"SELECT ArabicName, ArabicLevel FROM Verbs ORDER BY rowid", {}},
-         {"SELECT ArabicName, ArabicLevelNotes FROM Verbs WHERE ArabicLevel = ? ORDER BY rowid",
-          {QStringLiteral("التطبيق")}}});
+        {{Statement("Verbs"), {}}, {Statement("VerbsOfLevel"), {QStringLiteral("التطبيق")}}});
 }
 
 void RegisterReport(const QString& exportPath)
@@ -433,7 +390,7 @@ std::vector<ScaleCase> RegisterScale(const QString& exportPath)
                 Unchoose(world.catalogue->Domain);
             },
             [domain] { Choose(world.catalogue->Domain, domain); }, 0);
-        ReadFloorBench(bench, [=] { return Statements{{kStandardsOfPlace, {grade, subject, domain}}}; });
+        ReadFloorBench(bench, [=] { return Statements{{Statement("StandardGrouped"), {grade, subject, domain}}}; });
         cases.push_back({bench, QString::fromUtf8(name), entries, named});
     };
     standards("standards of a domain", WideDomain(), kWideDomainStandards, true);
@@ -454,7 +411,7 @@ std::vector<ScaleCase> RegisterScale(const QString& exportPath)
             },
             [standard] { world.catalogue->Standards->setCurrentRow(RowOf(world.catalogue->Standards, standard)); },
             0);
-        ReadFloorBench(bench, [=] { return Statements{{BenchMarksOfStandard(), {grade, subject, domain, standard}}}; });
+        ReadFloorBench(bench, [=] { return Statements{{Statement("BenchMarksOf"), {grade, subject, domain, standard}}}; });
         cases.push_back({bench, QString::fromUtf8(name), entries, named});
     };
     benchMarks("benchmarks of a standard", WideDomain(), kManyBenchMarks, true);
@@ -474,7 +431,10 @@ std::vector<ScaleCase> RegisterScale(const QString& exportPath)
             Unchoose(world.builder->Standard);
         },
         [standard] { Choose(world.builder->Standard, standard); }, 0);
-    ReadFloorBench(choose, [=] { return Statements{{IndicatorsFloor(), {unit, standard}}}; });
+    ReadFloorBench(choose, [=] {
+        return Statements{{Statement("StandardIdOf"), {standard}},
+                          {Statement("Indicators"), {unit, MyDefs::StandardIdOf(standard)}}};
+    });
     cases.push_back({choose, QStringLiteral("builder: choose a standard"), kManyBenchMarks, true});
     BuilderWrites("scale: builder: ", unit, standard, kManyBenchMarks + 8, false);
     for (const char* write : {"add an indicator", "update an indicator", "delete an indicator"})
@@ -490,12 +450,12 @@ std::vector<ScaleCase> RegisterScale(const QString& exportPath)
     const std::string units = "scale: builder: activation lists the units (2000)";
     ActionBench(units, [] { SendActivation(world.menu); }, [] { SendActivation(world.builder); }, 0);
     ReadFloorBench(units, [] {
-        return Statements{{"SELECT UnitName FROM UnitGrouped", {}}, {"SELECT ScaleName FROM ScaleGrouped", {}}};
+        return Statements{{Statement("UnitGrouped"), {}}, {Statement("ScaleGrouped"), {}}};
     });
     cases.push_back({units, QStringLiteral("builder: activation lists the units"), kScaleUnits, false});
     const std::string reviewUnits = "scale: review: activation lists the units (2000)";
     ActionBench(reviewUnits, [] { SendActivation(world.menu); }, [] { SendActivation(world.review); }, 0);
-    ReadFloorBench(reviewUnits, [] { return Statements{{"SELECT UnitName FROM UnitGrouped", {}}}; });
+    ReadFloorBench(reviewUnits, [] { return Statements{{Statement("UnitGrouped"), {}}}; });
     cases.push_back({reviewUnits, QStringLiteral("review: activation lists the units"), kScaleUnits, false});
     return cases;
 }

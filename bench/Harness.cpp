@@ -3,7 +3,9 @@
 #include "windows/builder/ChoiceBox.h"
 #include "windows/builder/Rubricon.h"
 #include "windows/catalogue/TotalStandards.h"
+#include "store/Layout.h"
 #include "store/MyDefs.h"
+#include "store/Store.h"
 #include "store/Sql.h"
 
 #include <QComboBox>
@@ -170,7 +172,7 @@ void AtStandard(const QString& subject, const QString& domain, const QString& st
 {
     AtPlace(subject, domain, standard, grade);
     if (world.catalogue->BenchMarks->count() > most) {
-        Sql::Exec(MyDefs::WithTextKeys(QStringLiteral("DELETE FROM Standards WHERE TextKey(Standard) = TextKey(?1) "
+        Sql::Exec(Layout::WithTextKeys(QStringLiteral("DELETE FROM Standards WHERE TextKey(Standard) = TextKey(?1) "
                                                       "AND +Standard = ?1 AND ID > ?2")),
                   {standard, world.catalogueTop});
         world.catalogue->Standards->clearSelection();
@@ -192,17 +194,10 @@ void AtBuilderStandard(const QString& unit, const QString& standard, int most)
         Choose(w->Standard, standard);
 }
 
-qint64 FirstIndicatorRow(const QString& unit, qint64 standard, const QString& text)
-{
-    return MyDefs::FirstIndicatorRow(unit, standard, text);
-}
-
 void PrepareFloorRow(const QString& standard)
 {
     floorText = Unique("أن يستنتج الطالب");
-    Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)"),
-              {kFloorUnit, MyDefs::StandardIdOf(standard), floorText});
-    floorRow = Sql::Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    floorRow = Store::AddIndicator(kFloorUnit, MyDefs::StandardIdOf(standard), floorText, QString());
 }
 
 void ActionBench(const std::string& name, std::function<void()> prepare, std::function<void()> action,

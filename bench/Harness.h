@@ -105,10 +105,6 @@ void AtStandard(const QString& subject, const QString& domain, const QString& st
 // indicators listed.
 void AtBuilderStandard(const QString& unit, const QString& standard, int most);
 
-// The first stored row of a unit's indicator, as the builder finds the row
-// it updates or deletes.
-qint64 FirstIndicatorRow(const QString& unit, qint64 standard, const QString& text);
-
 // The unit in which the store's share and the floor of the builder's writes
 // add, change and delete rows; PrepareFloorRow stores a row of the builder's
 // standard there for the next change or deletion.

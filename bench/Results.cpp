@@ -1,6 +1,6 @@
 #include "Results.h"
 
-#include "store/MyDefs.h"
+#include "store/Store.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,39 +31,17 @@ double MedianReporter::Median(const std::string& name) const
 
 void WritePlans(sqlite3* db, const QString& file)
 {
-    // Every statement of the windows and the store, with its number of values.
-    static const std::pair<const char*, int> kStatements[] = {
-        {"SELECT * FROM GradeLevelGrouped", 0},
-        {"SELECT * FROM SubjectGrouped WHERE GradeLevel = ?", 1},
-        {"SELECT * FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?", 2},
-        {"SELECT * FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?", 3},
-        {"SELECT BenchMarks FROM Standards WHERE GradeLevel = ?1 AND Subject = ?2 AND Domain = ?3 "
-         "AND TextKey(Standard) = TextKey(?4) AND +Standard = ?4 AND BenchMarks IS NOT NULL ORDER BY rowid",
-         4},
-        {"SELECT 1 FROM Standards WHERE TextKey(BenchMarks) = TextKey(?2) AND +BenchMarks = ?2 AND +Standard = ?1", 2},
-        {"SELECT 1 FROM Standards WHERE TextKey(Standard) = TextKey(?1) AND +Standard = ?1", 1},
-        {"SELECT ID FROM Standards WHERE TextKey(Standard) = TextKey(?1) AND +Standard = ?1 ORDER BY ID LIMIT 1", 1},
-        {"SELECT Standard FROM Standards WHERE ID = ?", 1},
-        {"SELECT UnitName FROM UnitGrouped", 0},
-        {"SELECT ScaleName FROM ScaleGrouped", 0},
-        {"SELECT Standard FROM UnitStandardGrouped WHERE UnitName = ?", 1},
-        {"SELECT BenchMark, Scale FROM UnitStandards WHERE UnitName = ? AND Standard = ? ORDER BY rowid", 2},
-        {"SELECT rowid FROM UnitStandards WHERE UnitName = ?1 AND Standard = ?2 "
-         "AND TextKey(BenchMark) = TextKey(?3) AND +BenchMark = ?3 ORDER BY rowid LIMIT 1",
-         3},
-        {"SELECT * FROM UnitStand WHERE UnitName = ?", 1},
-    };
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QTextStream text(&out);
-    for (const auto& [sql, parameters] : kStatements) {
-        text << sql << "\n";
+    // Every statement the store runs for the windows, as it keeps them.
+    for (const Store::Statement& statement : Store::Statements()) {
+        text << statement.name << ": " << statement.text << "\n";
         sqlite3_stmt* plan = nullptr;
-        const QByteArray explain =
-            QByteArray("EXPLAIN QUERY PLAN ") + MyDefs::WithTextKeys(QString::fromUtf8(sql)).toUtf8();
+        const QByteArray explain = QByteArray("EXPLAIN QUERY PLAN ") + statement.text;
         if (sqlite3_prepare_v2(db, explain.constData(), -1, &plan, nullptr) == SQLITE_OK) {
-            for (int i = 1; i <= parameters; ++i)
+            for (int i = 1; i <= sqlite3_bind_parameter_count(plan); ++i)
                 sqlite3_bind_text(plan, i, "x", 1, SQLITE_STATIC);
             while (sqlite3_step(plan) == SQLITE_ROW)
                 text << "    " << sqlite3_column_int(plan, 0) << " " << sqlite3_column_int(plan, 1) << " "

@@ -21,8 +21,10 @@ CREATE INDEX StandardsByPlace ON Standards (GradeLevel, Subject, Domain, TextKey
 CREATE INDEX StandardsByText ON Standards (TextKey(Standard));
 -- The duplicate probe of benchmarks.
 CREATE INDEX StandardsByBenchMark ON Standards (TextKey(BenchMarks));
--- A unit's rows: its standards, and an indicator's first row.
-CREATE INDEX UnitStandardsByKey ON UnitStandards (UnitName, Standard, TextKey(BenchMark));
+-- The index of a unit's rows with their whole texts is gone: a unit's rows
+-- are reached by unit and standard (UnitStandardsByPlacement below), and an
+-- indicator by its row.
+DROP INDEX IF EXISTS UnitStandardsByKey;
 
 -- Every place of the catalogue (grade level, subject, domain) that has at
 -- least one standard, kept by the triggers below, so that the lists of a
@@ -107,6 +109,14 @@ BEGIN
     WHERE NOT EXISTS (SELECT 1 FROM Places WHERE GradeLevel IS new.GradeLevel
                       AND Subject IS new.Subject AND Domain IS new.Domain);
 END;
+
+-- The places of the rows already stored: none in a new file, every place of
+-- a file of an earlier layout when it is brought up to this one.
+INSERT INTO Places (GradeLevel, Subject, Domain)
+  SELECT GradeLevel, Subject, Domain FROM Standards GROUP BY GradeLevel, Subject, Domain;
+-- The same for each place's standards.
+INSERT INTO PlaceStandards (GradeLevel, Subject, Domain, Standard)
+  SELECT GradeLevel, Subject, Domain, Standard FROM Standards GROUP BY GradeLevel, Subject, Domain, Standard;
 
 -- Saved queries the windows read by name. Each reads an index: the lists of
 -- distinct values step from one value to the next through the index, the

@@ -8,6 +8,7 @@
 #include "kit/HotSpot.h"
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
+#include "store/Sql.h"
 #include "support/Fixtures.h"
 
 #include <QAbstractItemView>
@@ -18,8 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 // Arabic texts in failure messages, rather than bytes.
@@ -267,14 +266,11 @@ TEST_F(BuilderTest, AddingStoresAndListsANewIndicator)
 
     // Committed at once: another connection sees the row.
     {
-        QSqlDatabase peer = QSqlDatabase::addDatabase("QSQLITE", "peer");
-        peer.setDatabaseName(db.Path());
-        ASSERT_TRUE(peer.open());
-        QSqlQuery count("SELECT COUNT(*) FROM UnitStandards", peer);
+        Sql::Connection peer(db.Path(), Sql::Connection::Mode::Existing);
+        Sql::Rows count = peer.Run("SELECT COUNT(*) FROM UnitStandards");
         ASSERT_TRUE(count.next());
         EXPECT_EQ(count.value(0).toInt(), expected.size());
     }
-    QSqlDatabase::removeDatabase("peer");
 
     // The same text again is a second row, listed twice; a scale chosen
     // from the list serves as well as a typed one.
@@ -309,9 +305,9 @@ TEST_F(BuilderTest, UpdatingStoresTheEditedTextAndScale)
     Add(w);
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(db.Count("UnitStandards"), rows);
-    // The first stored row of the selected text takes both.
-    EXPECT_EQ(Stored().at(0), QStringList({kUnit, "1", "يحل مسألتين", "خماسي"}));
-    EXPECT_EQ(Stored().at(3), QStringList({kUnit, "1", "يحل مسألة", "ثلاثي"}));
+    // The selected copy's own row takes both; its twin stays as it was.
+    EXPECT_EQ(Stored().at(0), QStringList({kUnit, "1", "يحل مسألة", "<null>"}));
+    EXPECT_EQ(Stored().at(3), QStringList({kUnit, "1", "يحل مسألتين", "خماسي"}));
     EXPECT_EQ(Items(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل", "يحل مسألتين"}));
     EXPECT_EQ(Items(w->Measures), QStringList({"", "ثلاثي", "خماسي"}));
     EXPECT_EQ(Selected(w->BenchMark), -1);
@@ -328,8 +324,8 @@ TEST_F(BuilderTest, UpdatingStoresTheEditedTextAndScale)
 
     // What the lists show is what is stored.
     Choose(w->Standard, kS1);
-    EXPECT_EQ(Items(w->BenchMark), QStringList({"يحل مسألتين", "يشرح الحل", "يحل مسألة", "جديد"}));
-    EXPECT_EQ(Items(w->Measures), QStringList({"خماسي", "ثلاثي", "ثلاثي", "ثلاثي"}));
+    EXPECT_EQ(Items(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل", "يحل مسألتين", "جديد"}));
+    EXPECT_EQ(Items(w->Measures), QStringList({"", "ثلاثي", "خماسي", "ثلاثي"}));
 
     // An entry with no stored row behind it is stored anew.
     db.Exec("DELETE FROM UnitStandards WHERE BenchMark = 'يشرح الحل';");
@@ -347,9 +343,9 @@ TEST_F(BuilderTest, DeletingRemovesOneOfTwoDuplicates)
     w->Bench->setText(QStringLiteral("نص يكتبه المعلم"));
     Delete(w);
     EXPECT_TRUE(prompter.messages.isEmpty());
-    // The first stored row goes; its twin stays.
+    // The selected copy's own row goes; its twin stays.
     EXPECT_EQ(db.Rows("SELECT rowid, Scale FROM UnitStandards WHERE BenchMark = ?", {"يحل مسألة"}),
-              QList<QStringList>({{"4", "ثلاثي"}}));
+              QList<QStringList>({{"1", "<null>"}}));
     EXPECT_EQ(Items(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل"}));
     EXPECT_EQ(Items(w->Measures), QStringList({"", "ثلاثي"}));
     EXPECT_EQ(Selected(w->BenchMark), -1);
@@ -358,8 +354,8 @@ TEST_F(BuilderTest, DeletingRemovesOneOfTwoDuplicates)
     EXPECT_EQ(w->Bench->text(), QStringLiteral("نص يكتبه المعلم"));
 
     Choose(w->Standard, kS1);
-    EXPECT_EQ(Items(w->BenchMark), QStringList({"يشرح الحل", "يحل مسألة"}));
-    EXPECT_EQ(Items(w->Measures), QStringList({"ثلاثي", "ثلاثي"}));
+    EXPECT_EQ(Items(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل"}));
+    EXPECT_EQ(Items(w->Measures), QStringList({"", "ثلاثي"}));
 
     // Another unit's row of the same standard and text is not touched.
     Choose(w->UnitName, kOtherUnit);
@@ -368,6 +364,76 @@ TEST_F(BuilderTest, DeletingRemovesOneOfTwoDuplicates)
     Delete(w);
     EXPECT_EQ(db.Rows("SELECT UnitName FROM UnitStandards WHERE BenchMark = ?", {"يرسم مثلثا"}),
               QList<QStringList>({{kUnit}}));
+}
+
+// Each listed indicator stands for its own stored row: an update or a delete
+// acts on exactly that row, whatever twin it has and whatever the Standard
+// box was retyped to after the list was filled.
+TEST_F(BuilderTest, UpdateAndDeleteActOnTheListedRow)
+{
+    // A row of the first standard with the same text as one of the second.
+    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) "
+            "SELECT UnitName, 1, BenchMark, 'ثلاثي' FROM UnitStandards WHERE rowid = 3;");
+    struct Case {
+        const char* what;
+        QString retyped;  // typed into the Standard box after the list was filled
+        int select;       // the entry acted on
+        bool update;      // update with a new text and scale, else delete
+        int changed;      // the stored row (rowid) that changes or goes
+    };
+    const Case cases[] = {
+        {"update the first of two twins", "", 0, true, 1},
+        {"update the second of two twins", "", 2, true, 4},
+        {"delete the first of two twins", "", 0, false, 1},
+        {"delete the second of two twins", "", 2, false, 4},
+        {"delete after the Standard box is retyped outside the catalogue", "معيار غير موجود", 1, false, 2},
+        {"delete after retyping a standard with the same indicator", kS2, 3, false, 7},
+        {"update after retyping a standard with the same indicator", kS2, 3, true, 7},
+    };
+    const QString kNew = QStringLiteral("نص جديد"), kNewScale = QStringLiteral("خماسي");
+    const QString all = QStringLiteral("SELECT rowid, UnitName, Standard, BenchMark, Scale FROM UnitStandards");
+    const QList<QStringList> before = db.Rows(all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWindows::DestroyAll();
+        prompter.messages.clear();
+        // Each case starts from the same rows.
+        db.Exec("DELETE FROM UnitStandards;");
+        for (const QStringList& row : before)
+            Sql::Exec("INSERT INTO UnitStandards (rowid, UnitName, Standard, BenchMark, Scale) VALUES (?, ?, ?, ?, ?)",
+                      {row[0].toLongLong(), row[1], row[2].toLongLong(), row[3],
+                       row[4] == "<null>" ? QVariant() : QVariant(row[4])});
+        QList<QStringList> want = before;
+        for (int i = 0; i < want.size(); ++i)
+            if (want[i][0] == QString::number(c.changed)) {
+                if (c.update) {
+                    want[i][3] = kNew;
+                    want[i][4] = kNewScale;
+                } else {
+                    want.removeAt(i);
+                }
+                break;
+            }
+
+        Rubricon* w = OpenAtFirstStandard();
+        QStringList texts = Items(w->BenchMark);
+        ASSERT_EQ(texts, QStringList({"يحل مسألة", "يشرح الحل", "يحل مسألة", "يرسم مثلثا"}));
+        if (!c.retyped.isEmpty())
+            Type(w->Standard, c.retyped);
+        w->BenchMark->setCurrentRow(c.select);
+        if (c.update) {
+            Type(w->Bench, kNew);
+            Type(w->Meas, kNewScale);
+            Add(w);
+            texts[c.select] = kNew;
+        } else {
+            Delete(w);
+            texts.removeAt(c.select);
+        }
+        EXPECT_EQ(prompter.messages, QStringList());
+        EXPECT_EQ(db.Rows(all), want);
+        EXPECT_EQ(Items(w->BenchMark), texts);
+    }
 }
 
 TEST_F(BuilderTest, EachRefusalShowsOneMessageAndChangesNothing)
@@ -388,6 +454,7 @@ TEST_F(BuilderTest, EachRefusalShowsOneMessageAndChangesNothing)
         {"standard not in the catalogue", true, "معيار غير موجود", -1, "يقيس", "ثلاثي", kNoStandard},
         {"no standard", true, "", -1, "يقيس", "ثلاثي", kNoStandard},
         {"editing with a blank scale", true, kS1, 1, "يشرح الحل", " ", kNoScale},
+        {"a selected indicator without a stored scale", true, kS1, 0, "يحل مسألة", "", kNoScale},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -417,14 +484,6 @@ TEST_F(BuilderTest, EachRefusalShowsOneMessageAndChangesNothing)
         EXPECT_EQ(Selected(w->BenchMark), c.select);
         EXPECT_EQ(w->EditingIndicator, c.select >= 0);
     }
-}
-
-TEST_F(BuilderTest, ASelectedIndicatorWithoutAStoredScaleAsksForOne)
-{
-    Rubricon* w = OpenAtFirstStandard();
-    w->BenchMark->setCurrentRow(0);
-    Add(w);
-    EXPECT_EQ(prompter.messages, QStringList({kNoScale}));
 }
 
 TEST_F(BuilderTest, DeletingWithNothingSelectedChangesNothing)

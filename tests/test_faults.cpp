@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -178,7 +177,7 @@ TEST(Faults, FileLockedAtStart)
     const QString error = ErrorOf([&] { MyDefs::OpenCurriculumDatabaseAt(db.Path()); });
     EXPECT_TRUE(error.contains(kBusySentence)) << error.toStdString();
     EXPECT_FALSE(error.contains("ليس قاعدة بيانات")) << error.toStdString();
-    EXPECT_FALSE(MyDefs::CurrentDatabase().isOpen());
+    EXPECT_EQ(MyDefs::CurrentDatabase(), nullptr);
 }
 
 // The disk fills up (the engine's page limit stands in for it): the write

@@ -2,14 +2,14 @@
 // lookups and the starter contents.
 #include "store/MyDefs.h"
 #include "store/Sql.h"
+#include "store/Store.h"
 #include "store/StoreError.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QRegularExpression>
 
 namespace {
 
@@ -155,7 +155,6 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
         CREATE VIEW StandardGrouped AS SELECT GradeLevel, Subject, Domain, Standard FROM Standards
           GROUP BY GradeLevel, Subject, Domain, Standard;
         DROP INDEX StandardsByPlace; DROP INDEX StandardsByText; DROP INDEX StandardsByBenchMark;
-        DROP INDEX UnitStandardsByKey;
         CREATE INDEX StandardsByPlace ON Standards (GradeLevel, Subject, Domain, Standard);
         CREATE INDEX StandardsByText ON Standards (Standard, BenchMarks);
         CREATE INDEX UnitStandardsByKey ON UnitStandards (UnitName, Standard, BenchMark);
@@ -173,9 +172,10 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
     EXPECT_EQ(db.Rows("SELECT name FROM sqlite_master WHERE name = 'UnitStandardsByPlacement'"),
               QList<QStringList>({{"UnitStandardsByPlacement"}}));
     // The indexes of texts hold keys now, no index holds a whole text.
-    for (const char* index : {"StandardsByPlace", "StandardsByText", "StandardsByBenchMark", "UnitStandardsByKey"})
+    for (const char* index : {"StandardsByPlace", "StandardsByText", "StandardsByBenchMark"})
         EXPECT_TRUE(db.Rows("SELECT sql FROM sqlite_master WHERE name = ?", {index}).value(0).value(0).contains("unicode("))
             << index;
+    EXPECT_TRUE(db.Rows("SELECT name FROM sqlite_master WHERE name = 'UnitStandardsByKey'").isEmpty());
     EXPECT_EQ(db.Rows("SELECT * FROM Standards"), standards);
     EXPECT_EQ(db.Rows("SELECT * FROM UnitStandards"), units);
     ExpectViewsMatchStoredRows(db);
@@ -204,45 +204,56 @@ TEST(Store, LookUpsByTextFindExactlyTheirText)
         Sql::Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G', 'S', 'D', ?)", {text});
         Sql::Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES ('G', 'S', 'D', 'std', ?)",
                   {text});
-        Sql::Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES ('U', 1, ?)", {text});
     }
+    const auto filed = [](const char* name, const QVariantList& values) {
+        return Sql::HasRow(QString::fromUtf8(Store::StatementText(name)), values);
+    };
+    const auto benchMarksOf = [](const QString& standard) {
+        QStringList listed;
+        Sql::Rows rows = Store::BenchMarksOf("G", "S", "D", standard);
+        while (rows.next())
+            listed << Sql::Text(rows, "BenchMarks");
+        return listed;
+    };
     for (int i = 0; i < texts.size(); ++i) {
         const QString& text = texts.at(i);
         SCOPED_TRACE(i);
         EXPECT_EQ(MyDefs::StandardIdOf(text), 2 * i + 1);
-        EXPECT_TRUE(MyDefs::StandardIsFiled(text));
-        EXPECT_FALSE(MyDefs::StandardIsFiled(text + "?"));
-        EXPECT_TRUE(MyDefs::BenchMarkIsFiled("std", text));
-        EXPECT_FALSE(MyDefs::BenchMarkIsFiled("std", text + "?"));
-        EXPECT_FALSE(MyDefs::BenchMarkIsFiled(text, text));
-        EXPECT_TRUE(MyDefs::BenchMarksOf("G", "S", "D", text).isEmpty());
-        EXPECT_EQ(MyDefs::FirstIndicatorRow("U", 1, text), i + 1);
-        EXPECT_EQ(MyDefs::FirstIndicatorRow("U", 2, text), 0);
+        EXPECT_TRUE(filed("StandardFiled", {text}));
+        EXPECT_FALSE(filed("StandardFiled", {text + "?"}));
+        EXPECT_TRUE(filed("BenchMarkFiled", {"std", text}));
+        EXPECT_FALSE(filed("BenchMarkFiled", {"std", text + "?"}));
+        EXPECT_FALSE(filed("BenchMarkFiled", {text, text}));
+        EXPECT_TRUE(benchMarksOf(text).isEmpty());
     }
-    EXPECT_EQ(MyDefs::BenchMarksOf("G", "S", "D", "std"), texts);
+    EXPECT_EQ(benchMarksOf("std"), texts);
     EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM StandardGrouped WHERE GradeLevel = 'G'"),
               QList<QStringList>({{QString::number(texts.size() + 1)}}));
+}
 
-    // Every look-up reaches its rows through an index, none reads the table whole.
-    const std::pair<QString, int> lookUps[] = {
-        {"SELECT ID FROM Standards WHERE TextKey(Standard) = TextKey(?1) AND +Standard = ?1 ORDER BY ID LIMIT 1", 1},
-        {"SELECT 1 FROM Standards WHERE TextKey(BenchMarks) = TextKey(?2) AND +BenchMarks = ?2 AND +Standard = ?1", 2},
-        {"SELECT BenchMarks FROM Standards WHERE GradeLevel = ?1 AND Subject = ?2 AND Domain = ?3 "
-         "AND TextKey(Standard) = TextKey(?4) AND +Standard = ?4 AND BenchMarks IS NOT NULL ORDER BY rowid",
-         4},
-        {"SELECT rowid FROM UnitStandards WHERE UnitName = ?1 AND Standard = ?2 "
-         "AND TextKey(BenchMark) = TextKey(?3) AND +BenchMark = ?3 ORDER BY rowid LIMIT 1",
-         3},
-        {"SELECT * FROM StandardGrouped WHERE GradeLevel = ?1 AND Subject = ?2 AND Domain = ?3", 3},
-    };
-    for (const auto& [lookUp, count] : lookUps) {
-        const QString plan =
-            Column(db.Rows("EXPLAIN QUERY PLAN " + MyDefs::WithTextKeys(lookUp), QVariantList({"a", "b", "c", "d"}).mid(0, count)), 3)
-                .join(" | ");
-        EXPECT_TRUE(plan.contains("USING INDEX")) << plan.toStdString();
-        EXPECT_FALSE(plan.contains("SCAN Standards") || plan.contains("SCAN UnitStandards") ||
-                     plan.contains("SCAN PlaceStandards"))
-            << plan.toStdString();
+// Every statement of the store reaches the rows of the catalogue and of the
+// units through an index: none reads one of those tables whole.
+TEST(Store, EveryLookUpUsesAnIndex)
+{
+    TestDatabase db;
+    for (const Store::Statement& statement : Store::Statements()) {
+        const QString text = QString::fromUtf8(statement.text);
+        // The small tables of Bloom's levels and verbs are read whole, in order.
+        if (!text.startsWith("SELECT") || text.contains("FROM Levels") || text.contains("FROM Verbs "))
+            continue;
+        // As many values as the statement takes: numbered (?4) or in order (?).
+        qsizetype values = text.count('?');
+        static const QRegularExpression numbered("\\?([0-9])");
+        if (text.contains(numbered)) {
+            values = 0;
+            for (auto it = numbered.globalMatch(text); it.hasNext();)
+                values = std::max<qsizetype>(values, it.next().captured(1).toInt());
+        }
+        const QStringList plan = Column(db.Rows("EXPLAIN QUERY PLAN " + text, QVariantList(values, "x")), 3);
+        for (const QString& step : plan)
+            EXPECT_FALSE(step.startsWith("SCAN") && !step.contains("USING") && !step.contains("Step") &&
+                         !step.contains("CONSTANT ROW"))
+                << statement.name << ": " << plan.join(" | ").toStdString();
     }
 }
 
@@ -365,14 +376,7 @@ TEST(Store, KeptStatementsNeverMixRuns)
         Sql::Rows partRead = Sql::Run(text, {"a"});
         ASSERT_TRUE(partRead.next());
     }
-    {
-        QSqlDatabase peer = QSqlDatabase::addDatabase("QSQLITE", "peer");
-        peer.setDatabaseName(db.Path());
-        ASSERT_TRUE(peer.open());
-        QSqlQuery(peer).exec("INSERT INTO ScaleGrades VALUES ('d', '4', '4')");
-        peer.close();
-    }
-    QSqlDatabase::removeDatabase("peer");
+    Sql::Connection(db.Path(), Sql::Connection::Mode::Existing).RunScript("INSERT INTO ScaleGrades VALUES ('d', '4', '4')");
     EXPECT_EQ(Sql::Scalar("SELECT COUNT(*) FROM ScaleGrades").toInt(), 4);
     EXPECT_NO_THROW(Sql::Exec("INSERT INTO ScaleGrades VALUES ('e', '5', '5')"));
 
@@ -473,7 +477,7 @@ TEST(Store, OpenRefusesBadFiles)
         } catch (const StoreError& error) {
             EXPECT_TRUE(error.text().contains(c.expected)) << c.name << ": " << error.text().toStdString();
         }
-        EXPECT_FALSE(MyDefs::CurrentDatabase().isOpen()) << c.name;
+        EXPECT_EQ(MyDefs::CurrentDatabase(), nullptr) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), before) << c.name;
         if (!missing) {
             QFile f(path);

@@ -48,7 +48,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -299,14 +298,15 @@ bool StandardFiled(const Snapshot& s, const QString& standard)
     return StandardIdIn(s, standard) != 0;
 }
 
-// The first stored row of an indicator of a unit's standard, or 0.
-qint64 FirstIndicator(const Snapshot& s, const QString& unit, qint64 standard, const QString& text)
+// The stored row a listed indicator stands for: the identity the entry
+// carries, when a row of that identity holds the entry's text; else 0.
+qint64 ListedIndicator(const Snapshot& s, const QListWidgetItem* entry)
 {
-    const Cell u = Text(unit), st = Int(standard), bm = Text(text);
-    for (const auto& [rowid, row] : s.tables[TUnitStandards])
-        if (row[UName] == u && row[UStandard] == st && row[UBenchMark] == bm)
-            return rowid;
-    return 0;
+    const qint64 rowid = entry->data(Qt::UserRole).toLongLong();
+    const auto found = s.tables[TUnitStandards].find(rowid);
+    if (found == s.tables[TUnitStandards].end() || found->second[UBenchMark] != Text(entry->text()))
+        return 0;
+    return rowid;
 }
 
 // Every text stored anywhere, in table and row order: texts a teacher may
@@ -1464,7 +1464,7 @@ private:
         const int row = SelectedRow(benchMark);
         QStringList wantTexts = texts, wantScales = scales;
         if (row >= 0) {
-            const qint64 stored = FirstIndicator(s, unit, id, texts[row]);
+            const qint64 stored = ListedIndicator(s, benchMark->item(row));
             if (stored == 0) {
                 e.inserts[TUnitStandards].push_back({Text(unit), Int(id), Text(text), Text(scale)});
             } else {
@@ -1500,9 +1500,7 @@ private:
             e.messages << kNothingToDelete;
             return;
         }
-        const QString unit = Control<QComboBox>(w, "UnitName")->currentText();
-        const qint64 id = StandardIdIn(s, Control<QComboBox>(w, "Standard")->currentText());
-        if (const qint64 stored = FirstIndicator(s, unit, id, benchMark->item(row)->text()))
+        if (const qint64 stored = ListedIndicator(s, benchMark->item(row)))
             e.deletes[TUnitStandards].insert(stored);
         QStringList texts = Entries(benchMark), scales = Entries(measures);
         texts.removeAt(row);

@@ -1,12 +1,11 @@
 #include "store/Sql.h"
 
-#include "store/MyDefs.h"
 #include "store/StoreError.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlDriver>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -53,15 +52,20 @@ Kept& KeptStatements()
     return *kept;
 }
 
+// The program's database, and how long a write on it waits for another
+// program that holds the file locked.
+std::unique_ptr<Connection>& CurrentConnection()
+{
+    static std::unique_ptr<Connection> current;
+    return current;
+}
+
+const int kBusyTimeoutMs = 3000;
+
 sqlite3* OpenHandle()
 {
-    QSqlDatabase db = MyDefs::CurrentDatabase();
-    if (db.isOpen()) {
-        const QVariant handle = db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            if (sqlite3* open = *static_cast<sqlite3* const*>(handle.data()))
-                return open;
-    }
+    if (Connection* current = CurrentConnection().get())
+        return current->Handle();
     throw StoreError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
 }
 
@@ -69,12 +73,30 @@ sqlite3* OpenHandle()
 // it. Taken before the statement is reset, which would clear it.
 StoreError FailureOf(sqlite3* handle)
 {
-    return StoreError(DescribeFailure(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle))));
+    const int code = sqlite3_extended_errcode(handle);
+    return StoreError(DescribeFailure(code, QString::fromUtf8(sqlite3_errmsg(handle))), code);
 }
 
 [[noreturn]] void Fail(sqlite3* handle)
 {
     throw FailureOf(handle);
+}
+
+// Prepares the first statement of a text at `at` (in UTF-16 units) and
+// moves `at` past it; null when only blanks and comments are left.
+sqlite3_stmt* Prepare(sqlite3* handle, const QString& text, qsizetype& at, unsigned flags)
+{
+    const auto* begin = reinterpret_cast<const char16_t*>(text.utf16()) + at;
+    const void* tail = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare16_v3(handle, begin, int((text.size() - at) * sizeof(char16_t)), flags,
+                                          &statement, &tail);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        Fail(handle);
+    }
+    at = tail ? static_cast<const char16_t*>(tail) - reinterpret_cast<const char16_t*>(text.utf16()) : text.size();
+    return statement;
 }
 
 // Takes the idle statement of this text, or prepares one.
@@ -86,15 +108,10 @@ sqlite3_stmt* Checkout(const QString& text)
         kept.inUse.insert(idle);
         return idle;
     }
-    sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare16_v3(handle, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    if (code != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        Fail(handle);
-    }
+    qsizetype at = 0;
+    sqlite3_stmt* statement = Prepare(handle, text, at, SQLITE_PREPARE_PERSISTENT);
     if (!statement)  // a text with no statement in it
-        throw StoreError(DescribeFailure(SQLITE_MISUSE, QStringLiteral("empty statement")));
+        throw StoreError(DescribeFailure(SQLITE_MISUSE, QStringLiteral("empty statement")), SQLITE_MISUSE);
     kept.inUse.insert(statement);
     return statement;
 }
@@ -196,23 +213,25 @@ QVariant ColumnValue(sqlite3_stmt* statement, int column)
     }
 }
 
-// Runs a kept statement to its first row and hands it to `read`; the
-// statement is given back however `read` ends.
-template <typename Read>
-auto RunKept(const QString& text, const QVariantList& values, Read read)
+// Lets go of the kept statements (before the program's database closes).
+void ForgetPreparedStatements()
 {
-    sqlite3_stmt* statement = Checkout(text);
-    struct Back {
-        const QString& text;
-        sqlite3_stmt* statement;
-        quint64 generation;
-        ~Back() { GiveBack(text, statement, generation); }
-    } back{text, statement, KeptStatements().generation};
-    Bind(statement, values);
-    const int code = sqlite3_step(statement);
-    if (code != SQLITE_ROW && code != SQLITE_DONE)
-        Fail(sqlite3_db_handle(statement));
-    return read(statement, code == SQLITE_ROW);
+    Kept& kept = KeptStatements();
+    for (sqlite3_stmt* statement : std::as_const(kept.idle))
+        sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : std::as_const(kept.inUse))
+        sqlite3_finalize(statement);
+    kept.idle.clear();
+    kept.inUse.clear();
+    ++kept.generation;
+}
+
+// The file as the engine's URI, opened exactly as it is: mode=rw never
+// creates a file, and the URI keeps a '?' or '#' in a folder's name a part
+// of the path.
+QByteArray UriOf(const QString& path, const char* mode)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?mode=" + mode;
 }
 
 }  // namespace
@@ -252,22 +271,106 @@ QString DescribeFailure(int engineCode, const QString& engineText)
     return QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text;
 }
 
-void ForgetPreparedStatements()
+Connection::Connection(const QString& path, Mode mode)
 {
-    Kept& kept = KeptStatements();
-    for (sqlite3_stmt* statement : std::as_const(kept.idle))
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_READWRITE;
+    QByteArray name;
+    switch (mode) {
+    case Mode::Existing:
+        name = UriOf(path, "rw");
+        break;
+    case Mode::New:
+        name = UriOf(path, "rwc");
+        flags |= SQLITE_OPEN_CREATE;
+        break;
+    case Mode::Memory:
+        name = "file::memory:";
+        flags |= SQLITE_OPEN_MEMORY;
+        break;
+    }
+    const int code = sqlite3_open_v2(name.constData(), &handle_, flags, nullptr);
+    if (code != SQLITE_OK) {
+        // The engine gives a handle even when it refuses; its text is there.
+        const int extended = handle_ ? sqlite3_extended_errcode(handle_) : code;
+        const QString text = QString::fromUtf8(handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(code));
+        sqlite3_close_v2(handle_);
+        handle_ = nullptr;
+        throw StoreError(text, extended);
+    }
+    sqlite3_extended_result_codes(handle_, 1);
+    sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
+}
+
+Connection::~Connection()
+{
+    if (CurrentConnection().get() == this)
+        ForgetPreparedStatements();
+    // Statements still prepared on it keep the engine's side alive until
+    // they are finalised; the file is let go with the last of them.
+    sqlite3_close_v2(handle_);
+}
+
+void Connection::RunScript(const QString& script)
+{
+    qsizetype at = 0;
+    while (at < script.size()) {
+        sqlite3_stmt* statement = Prepare(handle_, script, at, 0);
+        if (!statement)
+            break;
+        int code;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        if (code != SQLITE_DONE) {
+            const StoreError failure = FailureOf(handle_);
+            sqlite3_finalize(statement);
+            throw failure;
+        }
         sqlite3_finalize(statement);
-    for (sqlite3_stmt* statement : std::as_const(kept.inUse))
-        sqlite3_finalize(statement);
-    kept.idle.clear();
-    kept.inUse.clear();
-    ++kept.generation;
+    }
+}
+
+Rows Connection::Run(const QString& text, const QVariantList& values)
+{
+    Rows rows;
+    rows.text_ = text;
+    rows.kept_ = false;
+    qsizetype at = 0;
+    rows.statement_ = Prepare(handle_, text, at, 0);
+    if (!rows.statement_)
+        throw StoreError(DescribeFailure(SQLITE_MISUSE, QStringLiteral("empty statement")), SQLITE_MISUSE);
+    rows.Start(values);
+    return rows;
+}
+
+bool Connection::ReadOnly() const
+{
+    return sqlite3_db_readonly(handle_, "main") == 1;
+}
+
+void Use(std::unique_ptr<Connection> connection)
+{
+    Close();
+    CurrentConnection() = std::move(connection);
+}
+
+void Close()
+{
+    if (CurrentConnection()) {
+        ForgetPreparedStatements();
+        CurrentConnection().reset();
+    }
+}
+
+Connection* Current()
+{
+    return CurrentConnection().get();
 }
 
 Rows::Rows(Rows&& other) noexcept
     : text_(std::move(other.text_)),
       statement_(std::exchange(other.statement_, nullptr)),
       generation_(other.generation_),
+      kept_(other.kept_),
       pending_(std::exchange(other.pending_, false)),
       onRow_(std::exchange(other.onRow_, false))
 {
@@ -280,6 +383,7 @@ Rows& Rows::operator=(Rows&& other) noexcept
         text_ = std::move(other.text_);
         statement_ = std::exchange(other.statement_, nullptr);
         generation_ = other.generation_;
+        kept_ = other.kept_;
         pending_ = std::exchange(other.pending_, false);
         onRow_ = std::exchange(other.onRow_, false);
     }
@@ -291,19 +395,48 @@ Rows::~Rows()
     Release();
 }
 
-bool Rows::Live()
+bool Rows::Live() const
 {
-    if (statement_ && generation_ != KeptStatements().generation)
-        statement_ = nullptr;  // finalised when its database closed
-    return statement_ != nullptr;
+    // A kept statement of an earlier generation was finalised when its
+    // database closed.
+    return statement_ && (!kept_ || generation_ == KeptStatements().generation);
 }
 
 void Rows::Release()
 {
-    if (Live())
-        GiveBack(text_, std::exchange(statement_, nullptr), generation_);
+    if (Live()) {
+        sqlite3_stmt* statement = std::exchange(statement_, nullptr);
+        if (kept_)
+            GiveBack(text_, statement, generation_);
+        else
+            sqlite3_finalize(statement);
+    }
+    statement_ = nullptr;
     pending_ = false;
     onRow_ = false;
+}
+
+void Rows::Start(const QVariantList& values)
+{
+    // From here on the rows own the statement and give it back on a failure.
+    try {
+        Bind(statement_, values);
+    } catch (...) {
+        Release();
+        throw;
+    }
+    // The first step runs the statement, so that a failure (a locked file)
+    // is reported here rather than lost in the reading.
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) {
+        pending_ = true;
+    } else if (code == SQLITE_DONE) {
+        Release();
+    } else {
+        const StoreError failure = FailureOf(sqlite3_db_handle(statement_));
+        Release();
+        throw failure;
+    }
 }
 
 void Rows::finish()
@@ -339,14 +472,14 @@ bool Rows::next()
 
 QVariant Rows::value(int column) const
 {
-    if (!onRow_ || !statement_ || generation_ != KeptStatements().generation || column < 0 || column >= sqlite3_column_count(statement_))
+    if (!onRow_ || !Live() || column < 0 || column >= sqlite3_column_count(statement_))
         return QVariant();
     return ColumnValue(statement_, column);
 }
 
 QVariant Rows::value(const char* field) const
 {
-    if (!statement_ || generation_ != KeptStatements().generation)
+    if (!Live())
         return QVariant();
     const int count = sqlite3_column_count(statement_);
     for (int i = 0; i < count; ++i)
@@ -357,7 +490,7 @@ QVariant Rows::value(const char* field) const
 
 int Rows::columnCount() const
 {
-    return statement_ && generation_ == KeptStatements().generation ? sqlite3_column_count(statement_) : 0;
+    return Live() ? sqlite3_column_count(statement_) : 0;
 }
 
 Rows Run(const QString& text, const QVariantList& values)
@@ -366,37 +499,34 @@ Rows Run(const QString& text, const QVariantList& values)
     rows.text_ = text;
     rows.generation_ = KeptStatements().generation;
     rows.statement_ = Checkout(text);
-    // From here on the rows own the statement and give it back on a failure.
-    Bind(rows.statement_, values);
-    // The first step runs the statement, so that a failure (a locked file)
-    // is reported here rather than lost in the reading.
-    const int code = sqlite3_step(rows.statement_);
-    if (code == SQLITE_ROW) {
-        rows.pending_ = true;
-    } else if (code == SQLITE_DONE) {
-        rows.Release();
-    } else {
-        const StoreError failure = FailureOf(sqlite3_db_handle(rows.statement_));
-        rows.Release();
-        throw failure;
-    }
+    rows.Start(values);
     return rows;
 }
 
 void Exec(const QString& text, const QVariantList& values)
 {
-    RunKept(text, values, [](sqlite3_stmt*, bool) { return 0; });
+    Run(text, values).finish();
 }
 
 QVariant Scalar(const QString& text, const QVariantList& values)
 {
-    return RunKept(text, values,
-                   [](sqlite3_stmt* statement, bool row) { return row ? ColumnValue(statement, 0) : QVariant(); });
+    Rows rows = Run(text, values);
+    return rows.next() ? rows.value(0) : QVariant();
 }
 
 bool HasRow(const QString& text, const QVariantList& values)
 {
-    return RunKept(text, values, [](sqlite3_stmt*, bool row) { return row; });
+    return Run(text, values).next();
+}
+
+qint64 LastInsertedRow()
+{
+    return sqlite3_last_insert_rowid(OpenHandle());
+}
+
+int ChangedRows()
+{
+    return sqlite3_changes(OpenHandle());
 }
 
 QString Text(const Rows& rows, const char* field)
@@ -436,12 +566,12 @@ void Transaction::Rollback()
 {
     open_ = false;
     // The engine may have rolled back already (a full disk, an I/O error);
-    // there is nothing more to undo then, and the failure is not reported.
-    QSqlDatabase db = MyDefs::CurrentDatabase();
-    if (!db.isOpen())
+    // there is nothing more to undo then, and nothing is reported.
+    Connection* current = Current();
+    if (!current || sqlite3_get_autocommit(current->Handle()))
         return;
     try {
-        sqlite3_exec(OpenHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        Exec(QStringLiteral("ROLLBACK"));
     } catch (const StoreError&) {
     }
 }

@@ -1,56 +1,57 @@
 #pragma once
 
-#include <QString>
-#include <QVariant>
-#include <QVariantList>
+#include "store/Rows.h"
 
-struct sqlite3_stmt;
+#include <memory>
+
+struct sqlite3;
 
 // Runs SQL on the curriculum database with every typed text bound as a
 // parameter, so a quote in a text is ordinary data. Each function throws
 // StoreError with the engine's text when the statement fails. A statement
 // outside a transaction is committed when it returns.
 //
-// Statements go straight to the engine through the connection that Qt SQL
-// opened, and each one is prepared once and kept while the database is open,
-// so running it again costs only the engine's own work.
+// Statements go straight to the engine, and each one run on the program's
+// database is prepared once and kept while the database is open, so running
+// it again costs only the engine's own work. The windows reach the database
+// only through the named functions of store/Store.h.
 namespace Sql {
 
-// The rows of a statement, read one after the other. The statement goes back
-// to the kept ones as soon as its last row has been read, or when the rows
-// are let go or finished part-read; until then it keeps the file as it was
-// when it was run, so read to the end or let go before writing elsewhere.
-// Rows still held when the database closes read as finished.
-class Rows {
-public:
-    Rows() = default;
-    Rows(Rows&& other) noexcept;
-    Rows& operator=(Rows&& other) noexcept;
-    Rows(const Rows&) = delete;
-    Rows& operator=(const Rows&) = delete;
-    ~Rows();
 
-    // Moves to the next row; false after the last one.
-    bool next();
-    // A field of the current row: a null QVariant for a missing value, a
-    // text as QString, a whole number as qint64, a blob as QByteArray.
-    QVariant value(int column) const;
-    // The same by the field's name (any case).
-    QVariant value(const char* field) const;
-    int columnCount() const;
-    // Stops reading and gives the statement back.
-    void finish();
+// One open connection to a database file; the guard that closes it. Closing
+// finalises every statement still prepared on it, so the engine lets go of
+// the file.
+class Connection {
+public:
+    enum class Mode {
+        Existing,  // a file that is there, for reading and writing; never created
+        New,       // a new file (the caller made sure none is there)
+        Memory,    // a scratch database in memory
+    };
+    // Throws StoreError with the engine's own text and code when the engine
+    // refuses the file.
+    Connection(const QString& path, Mode mode);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs every statement of a script in turn; the first failure stops it.
+    void RunScript(const QString& script);
+    // Runs one statement on this connection (prepared for this run only).
+    Rows Run(const QString& text, const QVariantList& values = {});
+    // True when the engine could open the file only for reading.
+    bool ReadOnly() const;
+    sqlite3* Handle() const { return handle_; }
 
 private:
-    friend Rows Run(const QString& text, const QVariantList& values);
-    void Release();
-    bool Live();
-    QString text_;
-    sqlite3_stmt* statement_ = nullptr;
-    quint64 generation_ = 0;
-    bool pending_ = false;  // the first row has been stepped to, not read
-    bool onRow_ = false;
+    sqlite3* handle_ = nullptr;
 };
+
+// The program's database: the connection every function below runs on. Use
+// replaces (and closes) the one open before; Close closes it.
+void Use(std::unique_ptr<Connection> connection);
+void Close();
+Connection* Current();
 
 // Runs a statement and returns its rows, before the first one.
 Rows Run(const QString& text, const QVariantList& values = {});
@@ -64,11 +65,10 @@ QVariant Scalar(const QString& text, const QVariantList& values = {});
 // True when the statement yields at least one row.
 bool HasRow(const QString& text, const QVariantList& values = {});
 
-// Lets go of the kept statements (before the database is closed).
-void ForgetPreparedStatements();
-
-// A field of the current row as text; a null field reads as the empty text.
-QString Text(const Rows& rows, const char* field);
+// The rowid of the row the last INSERT on the program's database wrote.
+qint64 LastInsertedRow();
+// The number of rows the last INSERT, UPDATE or DELETE changed.
+int ChangedRows();
 
 // A sentence that tells the teacher what an engine failure means (the file is
 // locked by another program, read-only, the disk is full, the file is
@@ -87,6 +87,8 @@ class Transaction {
 public:
     Transaction();
     ~Transaction();  // rolls back unless committed
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     void Commit();
 
 private:

@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <QWidget>
 

@@ -9,7 +9,7 @@
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
-#include "store/Sql.h"
+#include "store/Store.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QAbstractItemView>
 
 namespace {
@@ -85,6 +86,26 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& rect)
     // side by side; a long entry shows whole in its tooltip.
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
+}
+
+// An entry; the list shows its text whole as its tooltip.
+QListWidgetItem* Entry(const QString& text)
+{
+    return new QListWidgetItem(text);
+}
+
+// Each listed indicator carries the identity of its own stored row and the
+// text it was stored with, so that an update or a delete acts on exactly that
+// row, whatever its twins or the Standard box say.
+const int kStoredRow = Qt::UserRole;
+const int kStoredText = Qt::UserRole + 1;
+
+QListWidgetItem* IndicatorEntry(const QString& text, qint64 row)
+{
+    QListWidgetItem* item = Entry(text);
+    item->setData(kStoredRow, row);
+    item->setData(kStoredText, text);
+    return item;
 }
 
 ChoiceBox* MakeChoice(QWidget* parent, const char* name, const QRect& rect)
@@ -211,7 +232,7 @@ void Rubricon::paintEvent(QPaintEvent*)
 void Rubricon::formLoad()
 {
     Guarded(this, [&] {
-        WorkingRecordset = Sql::Run(QStringLiteral("SELECT ArabicLevel FROM Levels ORDER BY rowid"));
+        WorkingRecordset = Store::Levels();
         QStringList levels;
         while (WorkingRecordset.next())
             levels << Sql::Text(WorkingRecordset, "ArabicLevel");
@@ -225,13 +246,13 @@ void Rubricon::formLoad()
 void Rubricon::formActivate()
 {
     Guarded(this, [&] {
-        WorkingRecordset = Sql::Run(QStringLiteral("SELECT UnitName FROM UnitGrouped"));
+        WorkingRecordset = Store::UnitGrouped();
         QStringList units;
         while (WorkingRecordset.next())
             units << Sql::Text(WorkingRecordset, "UnitName");
         UnitName->Refill(units, UnitName->currentText());
 
-        WorkingRecordset = Sql::Run(QStringLiteral("SELECT ScaleName FROM ScaleGrouped"));
+        WorkingRecordset = Store::ScaleGrouped();
         QStringList scales;
         while (WorkingRecordset.next())
             scales << Sql::Text(WorkingRecordset, "ScaleName");
@@ -245,8 +266,7 @@ void Rubricon::unitNameClick()
 {
     Guarded(this, [&] {
         const QString unit = UnitName->currentText();
-        WorkingRecordset =
-            Sql::Run(QStringLiteral("SELECT Standard FROM UnitStandardGrouped WHERE UnitName = ?"), {unit});
+        WorkingRecordset = Store::UnitStandardGrouped(unit);
         MyDefs::BuilderUnitName = unit;
         QStringList standards;
         while (WorkingRecordset.next())
@@ -262,19 +282,30 @@ void Rubricon::standardClick()
 {
     Guarded(this, [&] {
         const qint64 standard = MyDefs::StandardIdOf(Standard->currentText());
-        WorkingRecordset = Sql::Run(QStringLiteral("SELECT BenchMark, Scale FROM UnitStandards "
-                                                   "WHERE UnitName = ? AND Standard = ? ORDER BY rowid"),
-                                    {UnitName->currentText(), standard});
+        WorkingRecordset = Store::Indicators(UnitName->currentText(), standard);
         QStringList texts, scales;
+        QList<qint64> rows;
         while (WorkingRecordset.next()) {
+            rows << WorkingRecordset.value("RowId").toLongLong();
             texts << Sql::Text(WorkingRecordset, "BenchMark");
             scales << Sql::Text(WorkingRecordset, "Scale").trimmed();
         }
         syncing_ = true;
         BenchMark->clear();
         Measures->clear();
+        // Each list takes its entries at once; the indicators' rows are then
+        // put on the entries just made, which the lists lay out and paint
+        // afterwards anyway, so the entries' changes go unannounced.
         BenchMark->addItems(texts);
         Measures->addItems(scales);
+        {
+            const QSignalBlocker quiet(BenchMark->model());
+            for (int i = 0; i < texts.size(); ++i) {
+                QListWidgetItem* item = BenchMark->item(i);
+                item->setData(kStoredRow, rows.at(i));
+                item->setData(kStoredText, texts.at(i));
+            }
+        }
         syncing_ = false;
         leaveIndicator();
     });
@@ -324,30 +355,24 @@ int Rubricon::selectedIndicator() const
     return SelectedRow(BenchMark);
 }
 
-qint64 Rubricon::firstIndicatorRow(const QString& unit, qint64 standard, const QString& text) const
+qint64 Rubricon::addIndicator(const QString& unit, qint64 standard, const QString& text, const QString& scale)
 {
-    return MyDefs::FirstIndicatorRow(unit, standard, text);
+    return Store::AddIndicator(unit, standard, text, scale);
 }
 
-void Rubricon::addIndicator(const QString& unit, qint64 standard, const QString& text, const QString& scale)
-{
-    Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (Scale, UnitName, Standard, BenchMark) VALUES (?, ?, ?, ?)"),
-              {scale, unit, standard, text});
-}
-
-// The indicator's first stored row takes the edited text and scale; when no
-// row is stored under the selected text, a new row is stored.
+// The selected indicator's own stored row takes the edited text and scale;
+// when that row is stored no more, a new row is stored.
 void Rubricon::updateIndicator(const QString& unit, qint64 standard, const QString& text, const QString& scale)
 {
     const int row = selectedIndicator();
-    const QString selectedText = BenchMark->item(row)->text();
-    const qint64 stored = firstIndicatorRow(unit, standard, selectedText);
-    if (stored == 0)
-        addIndicator(unit, standard, text, scale);
-    else
-        Sql::Exec(QStringLiteral("UPDATE UnitStandards SET Scale = ?, BenchMark = ? WHERE rowid = ?"),
-                  {scale, text, stored});
-    BenchMark->item(row)->setText(text);
+    QListWidgetItem* item = BenchMark->item(row);
+    const qint64 stored = item->data(kStoredRow).toLongLong();
+    qint64 written = stored;
+    if (stored == 0 || !Store::UpdateIndicator(stored, item->data(kStoredText).toString(), text, scale))
+        written = addIndicator(unit, standard, text, scale);
+    item->setText(text);
+    item->setData(kStoredRow, written);
+    item->setData(kStoredText, text);
     Measures->item(row)->setText(scale.trimmed());
 }
 
@@ -373,10 +398,10 @@ void Rubricon::command1Click()
         if (EditingIndicator && selectedIndicator() >= 0) {
             updateIndicator(unit, standard, text, scale);
         } else {
-            addIndicator(unit, standard, text, scale);
+            const qint64 stored = addIndicator(unit, standard, text, scale);
             syncing_ = true;
-            BenchMark->addItem(text);
-            Measures->addItem(scale.trimmed());
+            BenchMark->addItem(IndicatorEntry(text, stored));
+            Measures->addItem(Entry(scale.trimmed()));
             syncing_ = false;
         }
         leaveIndicator();
@@ -385,8 +410,8 @@ void Rubricon::command1Click()
     });
 }
 
-// "حذف": deletes the first stored row of the selected indicator and takes
-// the indicator off both lists.
+// "حذف": deletes the stored row of the selected indicator and takes the
+// indicator off both lists.
 void Rubricon::command5Click()
 {
     Guarded(this, [&] {
@@ -395,10 +420,9 @@ void Rubricon::command5Click()
             ShowMessage(this, QStringLiteral("لابد من تحديد مؤشر القياس المطلوب حذفه"));
             return;
         }
-        const qint64 standard = MyDefs::StandardIdOf(Standard->currentText());
-        const qint64 stored = firstIndicatorRow(UnitName->currentText(), standard, BenchMark->item(row)->text());
-        if (stored != 0)
-            Sql::Exec(QStringLiteral("DELETE FROM UnitStandards WHERE rowid = ?"), {stored});
+        const QListWidgetItem* item = BenchMark->item(row);
+        if (const qint64 stored = item->data(kStoredRow).toLongLong())
+            Store::DeleteIndicator(stored, item->data(kStoredText).toString());
         syncing_ = true;
         delete BenchMark->takeItem(row);
         if (row < Measures->count())
@@ -416,17 +440,13 @@ void Rubricon::levelClick()
 
 void Rubricon::showLevelVerbs()
 {
-    WorkingRecordset =
-        Sql::Run(QStringLiteral("SELECT ArabicName, ArabicLevelNotes FROM Verbs WHERE ArabicLevel = ? ORDER BY rowid"),
-                 {Level->currentText()});
+    WorkingRecordset = Store::VerbsOfLevel(Level->currentText());
     ArabicName->clear();
-    QStringList verbs;
     while (WorkingRecordset.next()) {
         ArabicLevelNotes->setText(Sql::Text(WorkingRecordset, "ArabicLevelNotes"));
         ArabicLevelNotes->setCursorPosition(0);
-        verbs << Sql::Text(WorkingRecordset, "ArabicName");
+        ArabicName->addItem(Entry(Sql::Text(WorkingRecordset, "ArabicName")));
     }
-    ArabicName->addItems(verbs);
 }
 
 // Clicking a verb starts the indicator text with it.
@@ -458,7 +478,7 @@ void Rubricon::command4Click()
 {
     Guarded(this, [&] {
         const QString standard = WithoutDiacritics(Standard->currentText());
-        WorkingRecordset = Sql::Run(QStringLiteral("SELECT ArabicName, ArabicLevel FROM Verbs ORDER BY rowid"));
+        WorkingRecordset = Store::Verbs();
         bool found = false;
         QString level;
         while (!found && WorkingRecordset.next()) {

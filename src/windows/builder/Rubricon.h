@@ -4,7 +4,7 @@
 #include "kit/ProgramWindow.h"
 
 #include <QImage>
-#include "store/Sql.h"
+#include "store/Rows.h"
 
 class ChoiceBox;
 class QLabel;
@@ -71,12 +71,11 @@ private:
     void levelClick();
     void arabicNameClick();
 
-    void addIndicator(const QString& unit, qint64 standard, const QString& text, const QString& scale);
+    // Stores a new indicator; returns the identity of its row.
+    qint64 addIndicator(const QString& unit, qint64 standard, const QString& text, const QString& scale);
     void updateIndicator(const QString& unit, qint64 standard, const QString& text, const QString& scale);
     // Both lists without a selected entry, and no indicator being edited.
     void leaveIndicator();
-    // The rowid of the first stored row of this indicator, or 0.
-    qint64 firstIndicatorRow(const QString& unit, qint64 standard, const QString& text) const;
     int selectedIndicator() const;
     void showLevelVerbs();
 

@@ -6,8 +6,7 @@
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
-#include "store/MyDefs.h"
-#include "store/Sql.h"
+#include "store/Store.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -106,12 +105,8 @@ void StandardAdd::Store()
     Guarded(this, [&] {
         // A standard text is filed once in the whole catalogue, whatever
         // grade level, subject and domain it was filed under before.
-        if (MyDefs::StandardIsFiled(text)) {
+        if (!Store::FileStandard(grade, subject, domain, text))
             ShowMessage(this, kStandardExists);
-        } else {
-            Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)"),
-                      {grade, text, subject, domain});
-        }
         // Filed or refused as a duplicate, the boxes are ready for the next
         // standard.
         GradeLevel->clear();

@@ -10,7 +10,7 @@
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
-#include "store/Sql.h"
+#include "store/Store.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -212,37 +212,31 @@ void TotalStandards::formActivate()
 
 void TotalStandards::FillGradeLevels()
 {
-    Refill(GradeLevel, Column(Sql::Run(QStringLiteral("SELECT * FROM GradeLevelGrouped")), "GradeLevel"));
+    Refill(GradeLevel, Column(Store::GradeLevelGrouped(), "GradeLevel"));
 }
 
 void TotalStandards::FillSubjects()
 {
-    Refill(Subject, Column(Sql::Run(QStringLiteral("SELECT * FROM SubjectGrouped WHERE GradeLevel = ?"),
-                                    {SelectedGrade()}),
-                           "Subject"));
+    Refill(Subject, Column(Store::SubjectGrouped(SelectedGrade()), "Subject"));
 }
 
 void TotalStandards::FillDomains()
 {
-    Refill(Domain, Column(Sql::Run(QStringLiteral("SELECT * FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?"),
-                                   {SelectedGrade(), SelectedSubject()}),
-                          "Domain"));
+    Refill(Domain, Column(Store::DomainGrouped(SelectedGrade(), SelectedSubject()), "Domain"));
 }
 
 void TotalStandards::FillStandards()
 {
-    Refill(Standards,
-           Column(Sql::Run(QStringLiteral(
-                               "SELECT * FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?"),
-                           {SelectedGrade(), SelectedSubject(), SelectedDomain()}),
-                  "Standard"));
+    Refill(Standards, Column(Store::StandardGrouped(SelectedGrade(), SelectedSubject(), SelectedDomain()), "Standard"));
 }
 
 void TotalStandards::FillBenchMarks()
 {
     // The standard's own row carries no benchmark and is skipped; the
     // benchmarks come in the order they were filed.
-    Refill(BenchMarks, MyDefs::BenchMarksOf(SelectedGrade(), SelectedSubject(), SelectedDomain(), SelectedStandard()));
+    Refill(BenchMarks,
+           Column(Store::BenchMarksOf(SelectedGrade(), SelectedSubject(), SelectedDomain(), SelectedStandard()),
+                  "BenchMarks"));
 }
 
 void TotalStandards::ResetBelowGradeLevel()
@@ -299,13 +293,8 @@ void TotalStandards::AddBenchMark()
     Guarded(this, [&] {
         // A benchmark text is filed once per standard text, whatever grade
         // level, subject and domain the earlier row stands under.
-        if (MyDefs::BenchMarkIsFiled(standard, benchMark)) {
+        if (!Store::FileBenchMark(grade, subject, domain, standard, benchMark))
             ShowMessage(this, kBenchMarkExists);
-        } else {
-            Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
-                                     "VALUES (?, ?, ?, ?, ?)"),
-                      {grade, standard, subject, domain, benchMark});
-        }
         // Filed or already there, the text joins the list the placement
         // writes from, and the box is ready for the next one.
         BenchMarks->addItem(benchMark);
@@ -338,11 +327,6 @@ void TotalStandards::PlaceStandardIntoUnit()
 
     Guarded(this, [&] {
         // The standard goes into the unit whole or not at all.
-        Sql::Transaction transaction;
-        const qint64 id = MyDefs::StandardIdOf(standard);
-        for (const QString& benchMark : benchMarks)
-            Sql::Exec(QStringLiteral("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)"),
-                      {MyDefs::ActiveUnitName, id, benchMark});
-        transaction.Commit();
+        Store::PlaceStandard(MyDefs::ActiveUnitName, standard, benchMarks);
     });
 }

@@ -3,7 +3,7 @@
 #include "kit/Guarded.h"
 #include "kit/Prompter.h"
 #include "store/MyDefs.h"
-#include "store/Sql.h"
+#include "store/Store.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -82,7 +82,7 @@ QString UnitReportText(const QVector<UnitStandRow>& rows, ReportForm form)
 QVector<UnitStandRow> UnitStandRows(const QString& unitName)
 {
     QVector<UnitStandRow> rows;
-    Sql::Rows query = Sql::Run(QStringLiteral("SELECT * FROM UnitStand WHERE UnitName = ?"), {unitName});
+    Sql::Rows query = Store::UnitStand(unitName);
     while (query.next()) {
         rows.append({Field(query, "Subject"), Field(query, "Domain"), Field(query, "Standard"),
                      Field(query, "BenchMark"), Field(query, "Scale")});

@@ -4,7 +4,7 @@
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
 #include "windows/report/UnitReport.h"
-#include "store/Sql.h"
+#include "store/Store.h"
 #include "store/StoreError.h"
 
 #include <QClipboard>
@@ -84,7 +84,7 @@ void SelectedStandards::formActivate()
             const QSignalBlocker blocker(UnitName);
             UnitName->clear();
             UnitName->clearEditText();
-            Sql::Rows query = Sql::Run(QStringLiteral("SELECT UnitName FROM UnitGrouped"));
+            Sql::Rows query = Store::UnitGrouped();
             while (query.next())
                 UnitName->addItem(Sql::Text(query, "UnitName"));
             // Adding to an empty list chooses its first entry; no unit is

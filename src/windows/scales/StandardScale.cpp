@@ -5,7 +5,7 @@
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
-#include "store/Sql.h"
+#include "store/Store.h"
 
 #include <QLineEdit>
 
@@ -71,8 +71,7 @@ void StandardScale::saveGrade()
                            {ScaleValue->text(), QStringLiteral("لابد من ادخال قيمة المؤشر")}}))
         return;
     Guarded(this, [&] {
-        Sql::Exec(QStringLiteral("INSERT INTO ScaleGrades (ScaleName, ScaleGrade, ScaleValue) VALUES (?, ?, ?)"),
-                  {ScaleName->text(), ScaleGrade->text(), ScaleValue->text()});
+        Store::SaveScaleGrade(ScaleName->text(), ScaleGrade->text(), ScaleValue->text());
         ScaleGrade->clear();
         ScaleValue->clear();
     });
