@@ -20,7 +20,15 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs)
             order.push_back(run.run_name.function_name);
         medians[run.run_name.function_name] =
             run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+        cpuMedians[run.run_name.function_name] =
+            run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
     }
+}
+
+double MedianReporter::CpuMedian(const std::string& name) const
+{
+    const auto found = cpuMedians.find(name);
+    return found == cpuMedians.end() ? -1.0 : found->second;
 }
 
 double MedianReporter::Median(const std::string& name) const
@@ -76,7 +84,7 @@ QString Ratio(double a, double b)
 void WriteTable(const QDir& folder)
 {
     struct Figures {
-        double median, store, floor;
+        double median, store, floor, cpu, cpuFloor;
     };
     std::map<int, std::map<QString, Figures>> sizes;
     std::vector<QString> order;
@@ -96,7 +104,9 @@ void WriteTable(const QDir& folder)
             }
             if (std::find(order.begin(), order.end(), fields[0]) == order.end())
                 order.push_back(fields[0]);
-            sizes[rows][fields[0]] = {fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble()};
+            sizes[rows][fields[0]] = {fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(),
+                                      fields.size() > 5 ? fields[4].toDouble() : -1,
+                                      fields.size() > 5 ? fields[5].toDouble() : -1};
         }
     }
     QFile out(folder.filePath(QStringLiteral("results.md")));
@@ -105,8 +115,8 @@ void WriteTable(const QDir& folder)
     QTextStream text(&out);
     for (const auto& [rows, actions] : sizes) {
         text << "### " << rows << " rows\n\n"
-             << "| action | median ms | store ms | floor ms | store / floor | action / floor |\n"
-             << "|---|---:|---:|---:|---:|---:|\n";
+             << "| action | median ms | store ms | floor ms | store / floor | action / floor | processor ms | floor processor ms |\n"
+             << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
         for (const QString& action : order) {
             const auto found = actions.find(action);
             if (found == actions.end())
@@ -114,7 +124,7 @@ void WriteTable(const QDir& folder)
             const Figures& f = found->second;
             text << "| " << action << " | " << Number(f.median) << " | " << Number(f.store) << " | "
                  << Number(f.floor) << " | " << Ratio(f.store, f.floor) << " | " << Ratio(f.median, f.floor)
-                 << " |\n";
+                 << " | " << Number(f.cpu) << " | " << Number(f.cpuFloor) << " |\n";
         }
         if (memory.count(rows))
             text << "\nPeak memory with every window open: " << QString::number(memory[rows] / 1024.0, 'f', 1)
@@ -155,26 +165,33 @@ void WriteResults(const QDir& folder, int rows, const MedianReporter& reporter, 
         if (EndsWith(name, " floor") || EndsWith(name, " store"))
             continue;
         text << QString::fromStdString(name) << '\t' << reporter.Median(name) << '\t'
-             << reporter.Median(name + " store") << '\t' << reporter.Median(name + " floor") << '\n';
+             << reporter.Median(name + " store") << '\t' << reporter.Median(name + " floor") << '\t'
+             << reporter.CpuMedian(name) << '\t' << reporter.CpuMedian(name + " floor") << '\n';
     }
-    text << "peak memory KiB\t" << peakKiB << "\t-1\t-1\n";
+    text << "peak memory KiB\t" << peakKiB << "\t-1\t-1\t-1\t-1\n";
     results.close();
     WriteTable(folder);
 }
 
 void WriteScale(const QDir& folder, const std::vector<ScaleCase>& cases, const MedianReporter& reporter)
 {
-    for (const bool named : {true, false}) {
-        QFile file(folder.filePath(named ? QStringLiteral("scale.tsv") : QStringLiteral("scale-more.tsv")));
+    // scale.tsv and scale-more.tsv in wall-clock time, what the teacher waits;
+    // scale-cpu.tsv the processor time of the same cases, every case.
+    for (const int kind : {0, 1, 2}) {
+        const QString name = kind == 0 ? QStringLiteral("scale.tsv")
+                                       : (kind == 1 ? QStringLiteral("scale-more.tsv") : QStringLiteral("scale-cpu.tsv"));
+        QFile file(folder.filePath(name));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             continue;
         QTextStream text(&file);
         text << "case\tentries\tmedian_ms\tfloor_ms\n";
         for (const ScaleCase& c : cases) {
-            if (c.named != named || reporter.Median(c.bench) < 0)
+            if ((kind == 0 && !c.named) || (kind == 1 && c.named) || reporter.Median(c.bench) < 0)
                 continue;
-            text << c.name << '\t' << c.entries << '\t' << QString::number(reporter.Median(c.bench), 'f', 3) << '\t'
-                 << QString::number(reporter.Median(c.bench + " floor"), 'f', 3) << '\n';
+            const double median = kind == 2 ? reporter.CpuMedian(c.bench) : reporter.Median(c.bench);
+            const double floor = kind == 2 ? reporter.CpuMedian(c.bench + " floor") : reporter.Median(c.bench + " floor");
+            text << c.name << '\t' << c.entries << '\t' << QString::number(median, 'f', 3) << '\t'
+                 << QString::number(floor, 'f', 3) << '\n';
         }
     }
 }

@@ -17,10 +17,14 @@ struct sqlite3;
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
-    // The median in milliseconds, or -1 when the benchmark did not run.
+    // The median in milliseconds, or -1 when the benchmark did not run; the
+    // median of the process's processor time (what the machine's other work
+    // leaves out of the wall clock).
     double Median(const std::string& name) const;
+    double CpuMedian(const std::string& name) const;
 
     std::map<std::string, double> medians;  // milliseconds
+    std::map<std::string, double> cpuMedians;
     std::vector<std::string> order;         // as they ran
     std::vector<std::string> errors;
 };

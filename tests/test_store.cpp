@@ -250,10 +250,12 @@ TEST(Store, EveryLookUpUsesAnIndex)
                 values = std::max<qsizetype>(values, it.next().captured(1).toInt());
         }
         const QStringList plan = Column(db.Rows("EXPLAIN QUERY PLAN " + text, QVariantList(values, "x")), 3);
+        // A stored table (under its name or a saved query's short name for
+        // it) read without an index; scans of saved queries' own results and
+        // of the stepping lists are the reading of rows already found.
+        static const QRegularExpression wholeTable("^SCAN (Standards|UnitStandards|PlaceStandards|Places|ScaleGrades|s|u|x|p)$");
         for (const QString& step : plan)
-            EXPECT_FALSE(step.startsWith("SCAN") && !step.contains("USING") && !step.contains("Step") &&
-                         !step.contains("CONSTANT ROW"))
-                << statement.name << ": " << plan.join(" | ").toStdString();
+            EXPECT_FALSE(step.contains(wholeTable)) << statement.name << ": " << plan.join(" | ").toStdString();
     }
 }
 
