@@ -211,8 +211,13 @@ void WriteSizes(const QDir& folder, const QString& tag, int rows, qint64 fileByt
          << "peak memory with every window open KiB\t" << peakKiB << '\n';
 }
 
-qint64 StoredTextBytes(sqlite3* db)
+qint64 StoredTextBytes(const QString& databaseFile)
 {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
     static const char* const kColumns[][2] = {
         {"Standards", "GradeLevel"}, {"Standards", "Subject"},        {"Standards", "Domain"},
         {"Standards", "Standard"},   {"Standards", "BenchMarks"},     {"UnitStandards", "UnitName"},
@@ -228,5 +233,6 @@ qint64 StoredTextBytes(sqlite3* db)
             bytes += qint64(sqlite3_column_double(statement, 0));
         sqlite3_finalize(statement);
     }
+    sqlite3_close(db);
     return bytes;
 }

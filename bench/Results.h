@@ -45,4 +45,4 @@ void WriteSizes(const QDir& folder, const QString& tag, int rows, qint64 fileByt
 
 // The bytes of text stored in the program's tables (what the teacher and the
 // catalogue wrote, not the derived tables and indexes).
-qint64 StoredTextBytes(sqlite3* db);
+qint64 StoredTextBytes(const QString& databaseFile);

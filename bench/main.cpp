@@ -177,7 +177,9 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
 
         const long peak = ProbeMemory(probeCopy, scale);
-        const qint64 textBytes = StoredTextBytes(world.floor->Handle());
+        // The stored text of the catalogue as made (the benchmark's own
+        // writes left out), beside the size of its file.
+        const qint64 textBytes = StoredTextBytes(catalogue);
         if (scale) {
             WriteScale(out, cases, reporter);
             WriteSizes(out, QStringLiteral("scale-%1").arg(rows), rows, QFileInfo(catalogue).size(), textBytes, peak);
