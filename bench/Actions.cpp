@@ -322,6 +322,32 @@ void RegisterBuilder()
         {{Statement("Verbs"), {}}, {Statement("VerbsOfLevel"), {QStringLiteral("التطبيق")}}});
 }
 
+void RegisterDurability()
+{
+    // What a durable commit costs per write action: one row committed by the
+    // engine alone, as the program commits (the log synced, folded into
+    // Data.mdb, the file synced), and as it committed before (left in the log
+    // until the end of the run, not synced).
+    for (const Floor::Commits commits : {Floor::Commits::Durable, Floor::Commits::LogOnly}) {
+        const char* name = commits == Floor::Commits::Durable
+                               ? "one row committed, in Data.mdb and synced (the program)"
+                               : "one row committed, left in the log unsynced (before)";
+        benchmark::RegisterBenchmark(name, [commits](benchmark::State& state) {
+            Floor floor(world.path, commits);
+            Floor::Statement insert(floor.Handle(), "INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) "
+                                                    "VALUES (?, 1, ?, '3')");
+            for (auto _ : state) {
+                state.PauseTiming();
+                const QString text = Unique("أن يقيس الطالب");
+                state.ResumeTiming();
+                insert.Bind({kFloorUnit, text});
+                insert.Run();
+            }
+            floor.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        })->Iterations(200);
+    }
+}
+
 void RegisterReport(const QString& exportPath)
 {
     ExportBench("export of a 500-row unit", exportPath, Catalogue::LargeUnitName(), true);

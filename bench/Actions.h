@@ -9,6 +9,7 @@
 
 void RegisterCatalogue();
 void RegisterBuilder();
+void RegisterDurability();
 void RegisterReport(const QString& exportPath);
 void RegisterPointer();
 void RegisterStart(const QString& folder);

@@ -14,13 +14,18 @@ void Check(sqlite3* db, int code, const char* what)
 
 }  // namespace
 
-Floor::Floor(const QString& path)
+Floor::Floor(const QString& path, Commits commits)
 {
     Check(db_, sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr), "open");
     sqlite3_busy_timeout(db_, 5000);
     // The program's settings (see OpenCurriculumDatabaseAt).
     Exec("PRAGMA journal_mode = WAL");
-    Exec("PRAGMA synchronous = NORMAL");
+    if (commits == Commits::Durable) {
+        Exec("PRAGMA synchronous = FULL");
+        Exec("PRAGMA wal_autocheckpoint = 1");
+    } else {
+        Exec("PRAGMA synchronous = NORMAL");
+    }
 }
 
 Floor::~Floor()

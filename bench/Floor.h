@@ -12,7 +12,11 @@ struct sqlite3_stmt;
 // and sync settings, with nothing of the program around it.
 class Floor {
 public:
-    explicit Floor(const QString& path);
+    // How a commit is made: as the program makes it (the log synced, then
+    // folded into the file and the file synced), or as the program made it
+    // before (left in the log, not synced), to show what the first costs.
+    enum class Commits { Durable, LogOnly };
+    explicit Floor(const QString& path, Commits commits = Commits::Durable);
     ~Floor();
     Floor(const Floor&) = delete;
     Floor& operator=(const Floor&) = delete;

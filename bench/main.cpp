@@ -167,6 +167,7 @@ int main(int argc, char** argv)
         } else {
             RegisterCatalogue();
             RegisterBuilder();
+            RegisterDurability();
             RegisterReport(exportPath);
             RegisterPointer();
             RegisterStart(startFolder);

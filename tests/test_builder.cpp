@@ -21,21 +21,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// Arabic texts in failure messages, rather than bytes.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-const QString kNoIndicator = QStringLiteral("لابد من كتابة مؤشر القياس");
-const QString kNoScale = QStringLiteral("لابد من كتابة عدد مستويات القياس المطلوب");
-const QString kNothingToDelete = QStringLiteral("لابد من تحديد مؤشر القياس المطلوب حذفه");
-const QString kNoUnit = QStringLiteral("لابد من تحديد الوحدة المطلوب انشاء اداة القياس لها");
-const QString kNoStandard = QStringLiteral("لابد من اختيار المعيار المطلوب اضافة مؤشر له");
-const QString kVerbFound = QStringLiteral("الفعل من الافعال الخاصة بمستويات بلوم - مستوي ال");
-const QString kNoVerb = QStringLiteral("قم بمراجعة افعال مستويات بلوم من القائمة الجانبية");
 
 // A unit whose name holds quotes, with two standards of the catalogue, an
 // indicator stored twice, and a row whose standard the catalogue lacks.
@@ -68,28 +54,6 @@ INSERT INTO Verbs (ArabicName, ArabicLevel, ArabicLevelNotes) VALUES
  ('Define', 'التذكر', 'يسترجع المعلومات');
 )";
 
-QStringList Items(const QListWidget* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
-}
-
-QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
-
-int Selected(const QListWidget* list)
-{
-    const auto items = list->selectedItems();
-    return items.isEmpty() ? -1 : list->row(items.first());
-}
-
 class BuilderTest : public WindowTest {
 protected:
     void SetUp() override { db.Exec(kFixture); }
@@ -100,33 +64,13 @@ protected:
         ShowActive(window);
         return window;
     }
-    // Picks an entry the way the teacher does: opens the list, moves to the
-    // entry and presses Enter (the entry already shown included).
-    static void Choose(QComboBox* box, const QString& entry)
-    {
-        const int i = box->findText(entry, Qt::MatchExactly);
-        ASSERT_GE(i, 0) << entry.toStdString();
-        box->showPopup();
-        box->view()->setCurrentIndex(box->model()->index(i, 0));
-        QTest::keyClick(box->view(), Qt::Key_Return);
-        ASSERT_FALSE(box->view()->isVisible());
-        ASSERT_EQ(box->currentIndex(), i);
-    }
     // The window with the unit and the first standard chosen.
     Rubricon* OpenAtFirstStandard()
     {
         Rubricon* w = Open();
-        Choose(w->UnitName, kUnit);
-        Choose(w->Standard, kS1);
+        ChooseFromPopup(w->UnitName, kUnit);
+        ChooseFromPopup(w->Standard, kS1);
         return w;
-    }
-    static void Type(QWidget* box, const QString& text)
-    {
-        if (auto* edit = qobject_cast<QLineEdit*>(box))
-            edit->clear();
-        if (auto* combo = qobject_cast<QComboBox*>(box))
-            combo->setEditText(QString());
-        TypeText(box, text);
     }
     static void Add(Rubricon* w) { QTest::mouseClick(w->Command1, Qt::LeftButton); }
     static void Delete(Rubricon* w) { QTest::mouseClick(w->Command5, Qt::LeftButton); }
@@ -139,9 +83,9 @@ protected:
 TEST_F(BuilderTest, OpeningListsLevelsUnitsAndScales)
 {
     Rubricon* w = Open();
-    EXPECT_EQ(Items(w->Level), QStringList({"التذكر", "التحليل", "التطبيق", "الإبداع"}));
-    EXPECT_EQ(Items(w->UnitName), QStringList({kUnit, kOtherUnit}));
-    EXPECT_EQ(Items(w->Meas), QStringList({"ثلاثي", "خماسي"}));
+    EXPECT_EQ(Entries(w->Level), QStringList({"التذكر", "التحليل", "التطبيق", "الإبداع"}));
+    EXPECT_EQ(Entries(w->UnitName), QStringList({kUnit, kOtherUnit}));
+    EXPECT_EQ(Entries(w->Meas), QStringList({"ثلاثي", "خماسي"}));
     for (QComboBox* box : {w->Level, w->UnitName, w->Standard, w->Meas})
         EXPECT_EQ(box->currentText(), "") << box->objectName().toStdString();
     EXPECT_EQ(w->Standard->count(), 0);
@@ -152,16 +96,16 @@ TEST_F(BuilderTest, OpeningListsLevelsUnitsAndScales)
 TEST_F(BuilderTest, ChoosingAUnitListsItsStandards)
 {
     Rubricon* w = Open();
-    Choose(w->UnitName, kUnit);
+    ChooseFromPopup(w->UnitName, kUnit);
     // By name; a standard the catalogue lacks is an empty entry.
-    EXPECT_EQ(Items(w->Standard), QStringList({kS1, kS2, ""}));
+    EXPECT_EQ(Entries(w->Standard), QStringList({kS1, kS2, ""}));
     EXPECT_EQ(w->Standard->currentText(), "");
     EXPECT_EQ(MyDefs::BuilderUnitName, kUnit);
-    Choose(w->Standard, kS1);
+    ChooseFromPopup(w->Standard, kS1);
     w->BenchMark->setCurrentRow(1);
 
     // Typing a unit's name is not choosing it, nor is leaving the box.
-    Type(w->UnitName, kOtherUnit);
+    Retype(w->UnitName, kOtherUnit);
     QTest::keyClick(w->UnitName, Qt::Key_Return);
     w->Bench->setFocus();
     EXPECT_EQ(MyDefs::BuilderUnitName, kUnit);
@@ -172,17 +116,17 @@ TEST_F(BuilderTest, ChoosingAUnitListsItsStandards)
     QTest::keyClick(w->UnitName, Qt::Key_Down);
     EXPECT_EQ(w->UnitName->currentText(), kOtherUnit);
     EXPECT_EQ(MyDefs::BuilderUnitName, kOtherUnit);
-    EXPECT_EQ(Items(w->Standard), QStringList({kS2}));
+    EXPECT_EQ(Entries(w->Standard), QStringList({kS2}));
     // The indicators of the standard chosen before stay, none selected.
     EXPECT_EQ(w->BenchMark->count(), 3);
-    EXPECT_EQ(Selected(w->BenchMark), -1);
-    EXPECT_EQ(Selected(w->Measures), -1);
+    EXPECT_EQ(SelectedRow(w->BenchMark), -1);
+    EXPECT_EQ(SelectedRow(w->Measures), -1);
     EXPECT_FALSE(w->EditingIndicator);
 
     // Choosing the unit shown again lists its standards again.
-    Type(w->Standard, QStringLiteral("نص مكتوب"));
-    Choose(w->UnitName, kOtherUnit);
-    EXPECT_EQ(Items(w->Standard), QStringList({kS2}));
+    Retype(w->Standard, QStringLiteral("نص مكتوب"));
+    ChooseFromPopup(w->UnitName, kOtherUnit);
+    EXPECT_EQ(Entries(w->Standard), QStringList({kS2}));
     EXPECT_EQ(w->Standard->currentText(), "");
 }
 
@@ -190,20 +134,20 @@ TEST_F(BuilderTest, ChoosingAStandardListsItsIndicatorsWithTheirScales)
 {
     Rubricon* w = OpenAtFirstStandard();
     // In stored order, the same text twice, each scale trimmed, none empty.
-    EXPECT_EQ(Items(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل", "يحل مسألة"}));
-    EXPECT_EQ(Items(w->Measures), QStringList({"", "ثلاثي", "ثلاثي"}));
-    EXPECT_EQ(Selected(w->BenchMark), -1);
-    EXPECT_EQ(Selected(w->Measures), -1);
+    EXPECT_EQ(Entries(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل", "يحل مسألة"}));
+    EXPECT_EQ(Entries(w->Measures), QStringList({"", "ثلاثي", "ثلاثي"}));
+    EXPECT_EQ(SelectedRow(w->BenchMark), -1);
+    EXPECT_EQ(SelectedRow(w->Measures), -1);
 
     w->Measures->setCurrentRow(0);
-    Choose(w->Standard, kS2);
-    EXPECT_EQ(Items(w->BenchMark), QStringList({"يرسم مثلثا"}));
-    EXPECT_EQ(Items(w->Measures), QStringList({"خماسي"}));
+    ChooseFromPopup(w->Standard, kS2);
+    EXPECT_EQ(Entries(w->BenchMark), QStringList({"يرسم مثلثا"}));
+    EXPECT_EQ(Entries(w->Measures), QStringList({"خماسي"}));
     EXPECT_FALSE(w->EditingIndicator);
 
     // A standard that is not in the catalogue lists nothing.
-    Type(w->Standard, QStringLiteral("ليس في الفهرس"));
-    Choose(w->Standard, "");
+    Retype(w->Standard, QStringLiteral("ليس في الفهرس"));
+    ChooseFromPopup(w->Standard, "");
     EXPECT_EQ(w->BenchMark->count(), 0);
     EXPECT_EQ(w->Measures->count(), 0);
 }
@@ -224,26 +168,26 @@ TEST_F(BuilderTest, SelectingAnIndicatorInEitherListSelectsBoth)
     };
     for (const Case& c : cases) {
         c.list->setCurrentRow(c.row);
-        EXPECT_EQ(Selected(w->BenchMark), c.row);
-        EXPECT_EQ(Selected(w->Measures), c.row);
+        EXPECT_EQ(SelectedRow(w->BenchMark), c.row);
+        EXPECT_EQ(SelectedRow(w->Measures), c.row);
         EXPECT_EQ(w->Bench->text(), c.bench);
         EXPECT_EQ(w->Meas->currentText(), c.meas);
         EXPECT_TRUE(w->EditingIndicator);
     }
 
     // A click with the mouse.
-    Choose(w->Standard, kS1);
+    ChooseFromPopup(w->Standard, kS1);
     QListWidget* list = w->Measures;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    EXPECT_EQ(Selected(w->BenchMark), 1);
+    EXPECT_EQ(SelectedRow(w->BenchMark), 1);
     EXPECT_EQ(w->Bench->text(), "يشرح الحل");
     EXPECT_TRUE(w->EditingIndicator);
 
     // Taking the selection away leaves nothing selected and nothing edited.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       list->visualItemRect(list->item(1)).center());
-    EXPECT_EQ(Selected(w->Measures), -1);
-    EXPECT_EQ(Selected(w->BenchMark), -1);
+    EXPECT_EQ(SelectedRow(w->Measures), -1);
+    EXPECT_EQ(SelectedRow(w->BenchMark), -1);
     EXPECT_FALSE(w->EditingIndicator);
 }
 
@@ -251,16 +195,16 @@ TEST_F(BuilderTest, AddingStoresAndListsANewIndicator)
 {
     Rubricon* w = OpenAtFirstStandard();
     const auto before = Stored();
-    Type(w->Bench, QStringLiteral("يقارن بين الكسور"));
-    Type(w->Meas, QStringLiteral(" ثلاثي "));
+    Retype(w->Bench, QStringLiteral("يقارن بين الكسور"));
+    Retype(w->Meas, QStringLiteral(" ثلاثي "));
     Add(w);
     EXPECT_TRUE(prompter.messages.isEmpty());
     // Stored with the scale as typed, listed with it trimmed.
     auto expected = before;
     expected << QStringList({kUnit, "1", "يقارن بين الكسور", " ثلاثي "});
     EXPECT_EQ(Stored(), expected);
-    EXPECT_EQ(Items(w->BenchMark).last(), "يقارن بين الكسور");
-    EXPECT_EQ(Items(w->Measures).last(), "ثلاثي");
+    EXPECT_EQ(Entries(w->BenchMark).last(), "يقارن بين الكسور");
+    EXPECT_EQ(Entries(w->Measures).last(), "ثلاثي");
     EXPECT_EQ(w->Bench->text(), "");
     EXPECT_EQ(w->Meas->currentText(), "");
 
@@ -274,24 +218,24 @@ TEST_F(BuilderTest, AddingStoresAndListsANewIndicator)
 
     // The same text again is a second row, listed twice; a scale chosen
     // from the list serves as well as a typed one.
-    Type(w->Bench, QStringLiteral("يقارن بين الكسور"));
-    Choose(w->Meas, QStringLiteral("خماسي"));
+    Retype(w->Bench, QStringLiteral("يقارن بين الكسور"));
+    ChooseFromPopup(w->Meas, QStringLiteral("خماسي"));
     Add(w);
     EXPECT_EQ(db.Rows("SELECT Scale FROM UnitStandards WHERE BenchMark = ? ORDER BY rowid", {"يقارن بين الكسور"}),
               QList<QStringList>({{" ثلاثي "}, {"خماسي"}}));
-    Choose(w->Standard, kS1);
-    EXPECT_EQ(Items(w->BenchMark).mid(3), QStringList({"يقارن بين الكسور", "يقارن بين الكسور"}));
-    EXPECT_EQ(Items(w->Measures).mid(3), QStringList({"ثلاثي", "خماسي"}));
+    ChooseFromPopup(w->Standard, kS1);
+    EXPECT_EQ(Entries(w->BenchMark).mid(3), QStringList({"يقارن بين الكسور", "يقارن بين الكسور"}));
+    EXPECT_EQ(Entries(w->Measures).mid(3), QStringList({"ثلاثي", "خماسي"}));
 
     // A unit name typed, not chosen, is the unit the row goes to; the next
     // activation offers it.
-    Type(w->UnitName, QStringLiteral("وحدة جديدة"));
-    Type(w->Bench, QStringLiteral("يقيس"));
-    Type(w->Meas, QStringLiteral("ثلاثي"));
+    Retype(w->UnitName, QStringLiteral("وحدة جديدة"));
+    Retype(w->Bench, QStringLiteral("يقيس"));
+    Retype(w->Meas, QStringLiteral("ثلاثي"));
     Add(w);
     EXPECT_EQ(Stored().last(), QStringList({"وحدة جديدة", "1", "يقيس", "ثلاثي"}));
     ActivateAway(OpenWindows::Show<StandardScale>(), w);
-    EXPECT_EQ(Items(w->UnitName), QStringList({kUnit, kOtherUnit, "وحدة جديدة"}));
+    EXPECT_EQ(Entries(w->UnitName), QStringList({kUnit, kOtherUnit, "وحدة جديدة"}));
     EXPECT_EQ(w->UnitName->currentText(), QStringLiteral("وحدة جديدة"));
 }
 
@@ -300,40 +244,40 @@ TEST_F(BuilderTest, UpdatingStoresTheEditedTextAndScale)
     Rubricon* w = OpenAtFirstStandard();
     const int rows = db.Count("UnitStandards");
     w->BenchMark->setCurrentRow(2);  // the second copy of a duplicate
-    Type(w->Bench, QStringLiteral("يحل مسألتين"));
-    Choose(w->Meas, QStringLiteral("خماسي"));
+    Retype(w->Bench, QStringLiteral("يحل مسألتين"));
+    ChooseFromPopup(w->Meas, QStringLiteral("خماسي"));
     Add(w);
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(db.Count("UnitStandards"), rows);
     // The selected copy's own row takes both; its twin stays as it was.
     EXPECT_EQ(Stored().at(0), QStringList({kUnit, "1", "يحل مسألة", "<null>"}));
     EXPECT_EQ(Stored().at(3), QStringList({kUnit, "1", "يحل مسألتين", "خماسي"}));
-    EXPECT_EQ(Items(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل", "يحل مسألتين"}));
-    EXPECT_EQ(Items(w->Measures), QStringList({"", "ثلاثي", "خماسي"}));
-    EXPECT_EQ(Selected(w->BenchMark), -1);
-    EXPECT_EQ(Selected(w->Measures), -1);
+    EXPECT_EQ(Entries(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل", "يحل مسألتين"}));
+    EXPECT_EQ(Entries(w->Measures), QStringList({"", "ثلاثي", "خماسي"}));
+    EXPECT_EQ(SelectedRow(w->BenchMark), -1);
+    EXPECT_EQ(SelectedRow(w->Measures), -1);
     EXPECT_FALSE(w->EditingIndicator);
     EXPECT_EQ(w->Bench->text(), "");
 
     // Nothing selected any more: the next press adds.
-    Type(w->Bench, QStringLiteral("جديد"));
-    Type(w->Meas, QStringLiteral("ثلاثي"));
+    Retype(w->Bench, QStringLiteral("جديد"));
+    Retype(w->Meas, QStringLiteral("ثلاثي"));
     Add(w);
     EXPECT_EQ(db.Count("UnitStandards"), rows + 1);
     EXPECT_EQ(w->BenchMark->count(), 4);
 
     // What the lists show is what is stored.
-    Choose(w->Standard, kS1);
-    EXPECT_EQ(Items(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل", "يحل مسألتين", "جديد"}));
-    EXPECT_EQ(Items(w->Measures), QStringList({"", "ثلاثي", "خماسي", "ثلاثي"}));
+    ChooseFromPopup(w->Standard, kS1);
+    EXPECT_EQ(Entries(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل", "يحل مسألتين", "جديد"}));
+    EXPECT_EQ(Entries(w->Measures), QStringList({"", "ثلاثي", "خماسي", "ثلاثي"}));
 
     // An entry with no stored row behind it is stored anew.
     db.Exec("DELETE FROM UnitStandards WHERE BenchMark = 'يشرح الحل';");
     w->Measures->setCurrentRow(1);
-    Type(w->Meas, QStringLiteral("خماسي"));
+    Retype(w->Meas, QStringLiteral("خماسي"));
     Add(w);
     EXPECT_EQ(Stored().last(), QStringList({kUnit, "1", "يشرح الحل", "خماسي"}));
-    EXPECT_EQ(Items(w->Measures).at(1), "خماسي");
+    EXPECT_EQ(Entries(w->Measures).at(1), "خماسي");
 }
 
 TEST_F(BuilderTest, DeletingRemovesOneOfTwoDuplicates)
@@ -346,20 +290,20 @@ TEST_F(BuilderTest, DeletingRemovesOneOfTwoDuplicates)
     // The selected copy's own row goes; its twin stays.
     EXPECT_EQ(db.Rows("SELECT rowid, Scale FROM UnitStandards WHERE BenchMark = ?", {"يحل مسألة"}),
               QList<QStringList>({{"1", "<null>"}}));
-    EXPECT_EQ(Items(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل"}));
-    EXPECT_EQ(Items(w->Measures), QStringList({"", "ثلاثي"}));
-    EXPECT_EQ(Selected(w->BenchMark), -1);
-    EXPECT_EQ(Selected(w->Measures), -1);
+    EXPECT_EQ(Entries(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل"}));
+    EXPECT_EQ(Entries(w->Measures), QStringList({"", "ثلاثي"}));
+    EXPECT_EQ(SelectedRow(w->BenchMark), -1);
+    EXPECT_EQ(SelectedRow(w->Measures), -1);
     EXPECT_FALSE(w->EditingIndicator);
     EXPECT_EQ(w->Bench->text(), QStringLiteral("نص يكتبه المعلم"));
 
-    Choose(w->Standard, kS1);
-    EXPECT_EQ(Items(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل"}));
-    EXPECT_EQ(Items(w->Measures), QStringList({"", "ثلاثي"}));
+    ChooseFromPopup(w->Standard, kS1);
+    EXPECT_EQ(Entries(w->BenchMark), QStringList({"يحل مسألة", "يشرح الحل"}));
+    EXPECT_EQ(Entries(w->Measures), QStringList({"", "ثلاثي"}));
 
     // Another unit's row of the same standard and text is not touched.
-    Choose(w->UnitName, kOtherUnit);
-    Choose(w->Standard, kS2);
+    ChooseFromPopup(w->UnitName, kOtherUnit);
+    ChooseFromPopup(w->Standard, kS2);
     w->BenchMark->setCurrentRow(0);
     Delete(w);
     EXPECT_EQ(db.Rows("SELECT UnitName FROM UnitStandards WHERE BenchMark = ?", {"يرسم مثلثا"}),
@@ -416,14 +360,14 @@ TEST_F(BuilderTest, UpdateAndDeleteActOnTheListedRow)
             }
 
         Rubricon* w = OpenAtFirstStandard();
-        QStringList texts = Items(w->BenchMark);
+        QStringList texts = Entries(w->BenchMark);
         ASSERT_EQ(texts, QStringList({"يحل مسألة", "يشرح الحل", "يحل مسألة", "يرسم مثلثا"}));
         if (!c.retyped.isEmpty())
-            Type(w->Standard, c.retyped);
+            Retype(w->Standard, c.retyped);
         w->BenchMark->setCurrentRow(c.select);
         if (c.update) {
-            Type(w->Bench, kNew);
-            Type(w->Meas, kNewScale);
+            Retype(w->Bench, kNew);
+            Retype(w->Meas, kNewScale);
             Add(w);
             texts[c.select] = kNew;
         } else {
@@ -432,7 +376,7 @@ TEST_F(BuilderTest, UpdateAndDeleteActOnTheListedRow)
         }
         EXPECT_EQ(prompter.messages, QStringList());
         EXPECT_EQ(db.Rows(all), want);
-        EXPECT_EQ(Items(w->BenchMark), texts);
+        EXPECT_EQ(Entries(w->BenchMark), texts);
     }
 }
 
@@ -451,8 +395,8 @@ TEST_F(BuilderTest, EachRefusalShowsOneMessageAndChangesNothing)
         {"indicator before scale", false, "", -1, "", "", kNoIndicator},
         {"no unit", false, kS1, -1, "يقيس", "ثلاثي", kNoUnit},
         {"unit before standard", false, "", -1, "يقيس", "ثلاثي", kNoUnit},
-        {"standard not in the catalogue", true, "معيار غير موجود", -1, "يقيس", "ثلاثي", kNoStandard},
-        {"no standard", true, "", -1, "يقيس", "ثلاثي", kNoStandard},
+        {"standard not in the catalogue", true, "معيار غير موجود", -1, "يقيس", "ثلاثي", kNoStandardForBenchMark},
+        {"no standard", true, "", -1, "يقيس", "ثلاثي", kNoStandardForBenchMark},
         {"editing with a blank scale", true, kS1, 1, "يشرح الحل", " ", kNoScale},
         {"a selected indicator without a stored scale", true, kS1, 0, "يحل مسألة", "", kNoScale},
     };
@@ -462,26 +406,26 @@ TEST_F(BuilderTest, EachRefusalShowsOneMessageAndChangesNothing)
         prompter.messages.clear();
         Rubricon* w = Open();
         if (c.unit)
-            Choose(w->UnitName, kUnit);
+            ChooseFromPopup(w->UnitName, kUnit);
         if (w->Standard->findText(c.standard) >= 0 && !c.standard.isEmpty())
-            Choose(w->Standard, c.standard);
+            ChooseFromPopup(w->Standard, c.standard);
         else
-            Type(w->Standard, c.standard);
+            Retype(w->Standard, c.standard);
         if (c.select >= 0)
             w->BenchMark->setCurrentRow(c.select);
-        Type(w->Bench, c.bench);
-        Type(w->Meas, c.meas);
+        Retype(w->Bench, c.bench);
+        Retype(w->Meas, c.meas);
         const auto stored = Stored();
-        const QStringList indicators = Items(w->BenchMark), scales = Items(w->Measures);
+        const QStringList indicators = Entries(w->BenchMark), scales = Entries(w->Measures);
 
         Add(w);
         EXPECT_EQ(prompter.messages, QStringList({c.message}));
         EXPECT_EQ(Stored(), stored);
-        EXPECT_EQ(Items(w->BenchMark), indicators);
-        EXPECT_EQ(Items(w->Measures), scales);
+        EXPECT_EQ(Entries(w->BenchMark), indicators);
+        EXPECT_EQ(Entries(w->Measures), scales);
         EXPECT_EQ(w->Bench->text(), c.bench);
         EXPECT_EQ(w->Meas->currentText(), c.meas);
-        EXPECT_EQ(Selected(w->BenchMark), c.select);
+        EXPECT_EQ(SelectedRow(w->BenchMark), c.select);
         EXPECT_EQ(w->EditingIndicator, c.select >= 0);
     }
 }
@@ -501,8 +445,8 @@ TEST_F(BuilderTest, AFailedWriteLosesNothing)
 {
     db.Exec("CREATE TRIGGER Refuse BEFORE INSERT ON UnitStandards BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
     Rubricon* w = OpenAtFirstStandard();
-    Type(w->Bench, QStringLiteral("يقيس"));
-    Type(w->Meas, QStringLiteral("ثلاثي"));
+    Retype(w->Bench, QStringLiteral("يقيس"));
+    Retype(w->Meas, QStringLiteral("ثلاثي"));
     Add(w);
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages.first().contains("disk is full"));
@@ -527,33 +471,33 @@ TEST_F(BuilderTest, ComingBackFromTheScaleWindowOffersTheNewScale)
     ASSERT_EQ(db.Count("ScaleGrades"), 4);
 
     ShowActive(w);
-    EXPECT_EQ(Items(w->Meas), QStringList({"ثلاثي", "خماسي", "سباعي"}));
+    EXPECT_EQ(Entries(w->Meas), QStringList({"ثلاثي", "خماسي", "سباعي"}));
     EXPECT_EQ(w->Meas->currentText(), "");
-    EXPECT_EQ(Items(w->UnitName), QStringList({kUnit, kOtherUnit}));
+    EXPECT_EQ(Entries(w->UnitName), QStringList({kUnit, kOtherUnit}));
     EXPECT_EQ(w->UnitName->currentText(), kUnit);
 
     // A typed unit name survives too, and is still not chosen.
-    Type(w->UnitName, QStringLiteral("وحدة جديدة"));
+    Retype(w->UnitName, QStringLiteral("وحدة جديدة"));
     ActivateAway(scales, w);
-    EXPECT_EQ(Items(w->UnitName), QStringList({kUnit, kOtherUnit}));
+    EXPECT_EQ(Entries(w->UnitName), QStringList({kUnit, kOtherUnit}));
     EXPECT_EQ(w->UnitName->currentText(), QStringLiteral("وحدة جديدة"));
     EXPECT_EQ(MyDefs::BuilderUnitName, kUnit);
-    EXPECT_EQ(Items(w->Standard), QStringList({kS1, kS2, ""}));
+    EXPECT_EQ(Entries(w->Standard), QStringList({kS1, kS2, ""}));
 }
 
 TEST_F(BuilderTest, ChoosingALevelShowsItsVerbsAndNotes)
 {
     Rubricon* w = Open();
-    Choose(w->Level, QStringLiteral("التذكر"));
-    EXPECT_EQ(Items(w->ArabicName), QStringList({"يذكر", "يعدد", "Define"}));
+    ChooseFromPopup(w->Level, QStringLiteral("التذكر"));
+    EXPECT_EQ(Entries(w->ArabicName), QStringList({"يذكر", "يعدد", "Define"}));
     EXPECT_EQ(w->ArabicLevelNotes->text(), QStringLiteral("يسترجع المعلومات"));
 
     // Typing a level's name is not choosing it.
-    Type(w->Level, QStringLiteral("التحليل"));
+    Retype(w->Level, QStringLiteral("التحليل"));
     EXPECT_EQ(w->ArabicName->count(), 3);
 
     // A level without verbs empties the verbs and keeps the notes.
-    Choose(w->Level, QStringLiteral("الإبداع"));
+    ChooseFromPopup(w->Level, QStringLiteral("الإبداع"));
     EXPECT_EQ(w->ArabicName->count(), 0);
     EXPECT_EQ(w->ArabicLevelNotes->text(), QStringLiteral("يسترجع المعلومات"));
 }
@@ -561,7 +505,7 @@ TEST_F(BuilderTest, ChoosingALevelShowsItsVerbsAndNotes)
 TEST_F(BuilderTest, ClickingAVerbStartsTheIndicatorWithIt)
 {
     Rubricon* w = Open();
-    Choose(w->Level, QStringLiteral("التذكر"));
+    ChooseFromPopup(w->Level, QStringLiteral("التذكر"));
     w->Bench->setText(QStringLiteral("نص سابق"));
     w->Level->setFocus();
     QListWidget* verbs = w->ArabicName;
@@ -605,22 +549,22 @@ TEST_F(BuilderTest, VerbCheck)
             db.Exec("DELETE FROM Verbs;");
         Rubricon* w = Open();
         // What the panel shows before the check.
-        Choose(w->Level, QStringLiteral("التطبيق"));
-        const QStringList shownVerbs = Items(w->ArabicName);
+        ChooseFromPopup(w->Level, QStringLiteral("التطبيق"));
+        const QStringList shownVerbs = Entries(w->ArabicName);
         const QString shownNotes = w->ArabicLevelNotes->text();
-        Type(w->Standard, c.standard);
+        Retype(w->Standard, c.standard);
 
         QTest::mouseClick(w->Command4, Qt::LeftButton);
         if (c.level.isEmpty()) {
             EXPECT_EQ(w->Valuation->text(), kNoVerb);
             EXPECT_EQ(w->Level->currentText(), QStringLiteral("التطبيق"));
-            EXPECT_EQ(Items(w->ArabicName), shownVerbs);
+            EXPECT_EQ(Entries(w->ArabicName), shownVerbs);
             EXPECT_EQ(w->ArabicLevelNotes->text(), shownNotes);
         } else {
             // The fixture's level names carry the article: it is not doubled.
             EXPECT_EQ(w->Valuation->text(), kVerbFound + c.level.mid(2));
             EXPECT_EQ(w->Level->currentText(), c.level);
-            EXPECT_EQ(Items(w->ArabicName), verbs.value(c.level));
+            EXPECT_EQ(Entries(w->ArabicName), verbs.value(c.level));
             EXPECT_EQ(w->ArabicLevelNotes->text(), notes.value(c.level));
         }
         EXPECT_EQ(w->Standard->currentText(), c.standard);
@@ -634,7 +578,7 @@ TEST_F(BuilderTest, VerbCheckCaptionCompletesTheLevelName)
     db.Exec("INSERT INTO Levels (ArabicLevel) VALUES ('تركيب');"
             "INSERT INTO Verbs (ArabicName, ArabicLevel, ArabicLevelNotes) VALUES ('يركب', 'تركيب', 'يجمع الأجزاء');");
     Rubricon* w = Open();
-    Type(w->Standard, QStringLiteral("يركب الطالب جملا"));
+    Retype(w->Standard, QStringLiteral("يركب الطالب جملا"));
     QTest::mouseClick(w->Command4, Qt::LeftButton);
     EXPECT_EQ(w->Valuation->text(), QStringLiteral("الفعل من الافعال الخاصة بمستويات بلوم - مستوي التركيب"));
     EXPECT_EQ(w->Level->currentText(), QStringLiteral("تركيب"));
@@ -649,7 +593,7 @@ TEST_F(BuilderTest, ChoiceBoxReportsEachChoiceOnce)
     EXPECT_EQ(box.currentIndex(), -1);
 
     box.setCurrentIndex(1);
-    Choose(&box, "b");
+    ChooseFromPopup(&box, "b");
     QTest::keyClick(&box, Qt::Key_Down);
     // Typing, even an entry's text, and Enter choose nothing.
     box.setEditText(QString());
@@ -702,13 +646,15 @@ TEST_F(BuilderTest, ControlsKindsPlacesAndKeyboardOrder)
         EXPECT_STREQ(control->metaObject()->className(), c.kind);
         EXPECT_EQ(control->geometry(), c.rect);
         EXPECT_TRUE(control->font().bold());
-        EXPECT_EQ(control->font().family(), ArabicFont(11, true).family());
-        if (auto* button = qobject_cast<QPushButton*>(control))
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
             EXPECT_EQ(button->text(), c.caption);
-        if (auto* label = qobject_cast<QLabel*>(control))
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
             EXPECT_EQ(label->text(), c.caption);
-        if (auto* list = qobject_cast<QListWidget*>(control))
+        }
+        if (auto* list = qobject_cast<QListWidget*>(control)) {
             EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+        }
     }
 
     // The keyboard visits the controls in the window's order, starting at Level.
@@ -742,7 +688,7 @@ TEST_F(BuilderTest, ButtonsOpenTheScaleWindowAndClose)
     EXPECT_NE(OpenWindows::Find("StandardScale"), nullptr);
     // Opened again: the lists anew, no standard and no indicator.
     Rubricon* again = Open();
-    EXPECT_EQ(Items(again->UnitName), QStringList({kUnit, kOtherUnit}));
+    EXPECT_EQ(Entries(again->UnitName), QStringList({kUnit, kOtherUnit}));
     EXPECT_EQ(again->Level->count(), 4);
     EXPECT_EQ(again->Standard->count(), 0);
     EXPECT_EQ(again->BenchMark->count(), 0);

@@ -6,6 +6,7 @@
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
+#include "support/Catalogue.h"
 #include "support/Fixtures.h"
 
 #include <QClipboard>
@@ -22,76 +23,6 @@
 #include <functional>
 
 namespace {
-
-// The program's texts, word for word.
-const QString kNoGradeLevel = QStringLiteral("لابد من ادخال المرحلة الدراسية");
-const QString kNoSubject = QStringLiteral("لابد من ادخال المادة");
-const QString kNoDomain = QStringLiteral("لابد من ادخال مجال المعيار");
-const QString kNoStandardForBenchMark = QStringLiteral("لابد من اختيار المعيار المطلوب اضافة مؤشر له");
-const QString kBenchMarkExists = QStringLiteral("لقد تم تسجيل هذا المؤشر قبل ذلك");
-const QString kAskUnitName = QStringLiteral("برجاء ادخال اسم الوحدة");
-const QString kNoStandardToPlace = QStringLiteral("لابد من اختبار المعيار المطلوب اضافته");
-const QString kStandardExists = QStringLiteral("لقد تم تسجيل هذا المعيار قبل ذلك");
-
-// Two grade levels. S1 is filed under G2 with two benchmarks and, as the same
-// text, under G1 with another; S4 has no benchmarks; S5 has one benchmark
-// filed twice; one standard of G1 has no subject.
-const char* const kCatalogue = R"(
-INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
- ('G2', 'Math', 'Numbers', 'S1', NULL),
- ('G2', 'Math', 'Numbers', 'S1', 'b1'),
- ('G2', 'Math', 'Numbers', 'S1', 'b2'),
- ('G2', 'Math', 'Numbers', 'S4', NULL),
- ('G2', 'Math', 'Algebra', 'S5', NULL),
- ('G2', 'Math', 'Algebra', 'S5', 'b5'),
- ('G2', 'Math', 'Algebra', 'S5', 'b5'),
- ('G1', 'Science', 'Life', 'S1', NULL),
- ('G1', 'Science', 'Life', 'S1', 'b3'),
- ('G1', NULL, 'Loose', 'S9', NULL);
-)";
-
-QStringList Entries(const QComboBox* list)
-{
-    QStringList entries;
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->itemText(i);
-    return entries;
-}
-
-QStringList Entries(const QListWidget* list)
-{
-    QStringList entries;
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->item(i)->text();
-    return entries;
-}
-
-QString Selected(const QListWidget* list)
-{
-    const auto items = list->selectedItems();
-    return items.isEmpty() ? QString() : items.first()->text();
-}
-
-void Choose(QComboBox* list, const QString& text)
-{
-    const int index = list->findText(text, Qt::MatchExactly);
-    ASSERT_GE(index, 0) << text.toStdString();
-    list->setCurrentIndex(index);
-}
-
-void Choose(QListWidget* list, const QString& text)
-{
-    const auto items = list->findItems(text, Qt::MatchExactly);
-    ASSERT_FALSE(items.isEmpty()) << text.toStdString();
-    list->setCurrentItem(items.first());
-}
-
-void ClickHotSpot(QWidget* window, int i)
-{
-    QWidget* spot = window->findChild<QWidget*>(QStringLiteral("Image1_%1").arg(i));
-    ASSERT_TRUE(spot);
-    QTest::mouseClick(spot, Qt::LeftButton, Qt::NoModifier, spot->rect().center());
-}
 
 void DeleteClosedWindows()
 {
@@ -228,7 +159,7 @@ TEST_F(CatalogueTest, CascadeFillsEachListOnlyOnItsOwnEvent)
     // standard is chosen. A benchmark filed twice is listed twice.
     Choose(domain, "Algebra");
     EXPECT_EQ(Entries(standards), QStringList({"S5"}));
-    EXPECT_EQ(Selected(standards), "");
+    EXPECT_EQ(SelectedText(standards), "");
     EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2"}));
     Choose(standards, "S5");
     EXPECT_EQ(Entries(benchMarks), QStringList({"b5", "b5"}));
@@ -238,7 +169,7 @@ TEST_F(CatalogueTest, CascadeFillsEachListOnlyOnItsOwnEvent)
     Visit(domain);
     EXPECT_EQ(Entries(domain), QStringList({"Algebra", "Numbers"}));
     EXPECT_EQ(domain->currentIndex(), -1);
-    EXPECT_EQ(Selected(standards), "S5");
+    EXPECT_EQ(SelectedText(standards), "S5");
     EXPECT_EQ(Entries(benchMarks), QStringList({"b5", "b5"}));
     Choose(domain, "Algebra");
     Choose(standards, "S5");
@@ -247,7 +178,7 @@ TEST_F(CatalogueTest, CascadeFillsEachListOnlyOnItsOwnEvent)
     Visit(subject);
     Choose(subject, "Math");
     EXPECT_EQ(domain->currentText(), "Algebra");
-    EXPECT_EQ(Selected(standards), "S5");
+    EXPECT_EQ(SelectedText(standards), "S5");
     EXPECT_EQ(Entries(benchMarks), QStringList({"b5", "b5"}));
 
     // Opening and closing the subject's own popup is no new visit.
@@ -264,7 +195,7 @@ TEST_F(CatalogueTest, CascadeFillsEachListOnlyOnItsOwnEvent)
     EXPECT_EQ(grade->currentIndex(), -1);
     EXPECT_EQ(subject->currentText(), "Math");
     EXPECT_EQ(domain->currentText(), "Algebra");
-    EXPECT_EQ(Selected(standards), "S5");
+    EXPECT_EQ(SelectedText(standards), "S5");
     EXPECT_EQ(Entries(benchMarks), QStringList({"b5", "b5"}));
 
     // Choosing a grade level clears everything below it but keeps the
@@ -444,7 +375,7 @@ TEST_F(CatalogueTest, PlacementWritesEveryListedBenchMarkInOrder)
     const QList<QStringList> placed = {{unit, "1", "b1"}, {unit, "1", "b2"}, {unit, "1", "b9"}, {unit, "1", "b1"}};
     EXPECT_EQ(UnitRows(), placed);
     // The window is left as it was.
-    EXPECT_EQ(Selected(standards), "S1");
+    EXPECT_EQ(SelectedText(standards), "S1");
     EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2", "b9", "b1"}));
 
     // The same standard again, and the same text from another grade level:
@@ -629,14 +560,14 @@ TEST_F(CatalogueTest, ControlsInKeyboardOrderBesideTheirCaptions)
     // first arrow key chooses the first.
     Narrow("G2", "Math", "Numbers");
     EXPECT_EQ(Entries(standards), QStringList({"S1", "S4"}));
-    EXPECT_EQ(Selected(standards), "");
+    EXPECT_EQ(SelectedText(standards), "");
     EXPECT_TRUE(Entries(benchMarks).isEmpty());
     standards->setFocus(Qt::TabFocusReason);
     QTest::keyClick(standards, Qt::Key_Down);
-    EXPECT_EQ(Selected(standards), "S1");
+    EXPECT_EQ(SelectedText(standards), "S1");
     EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2"}));
     QTest::keyClick(standards, Qt::Key_Down);
-    EXPECT_EQ(Selected(standards), "S4");
+    EXPECT_EQ(SelectedText(standards), "S4");
     EXPECT_TRUE(Entries(benchMarks).isEmpty());
 }
 

@@ -4,6 +4,12 @@
 // the failing write is reported with a clear text, the program goes on
 // working, and every write that was reported done is in the file.
 #include "helpers/FaultRows.h"
+#include "kit/HotSpot.h"
+#include "kit/OpenWindows.h"
+#include "windows/builder/ChoiceBox.h"
+#include "windows/builder/Rubricon.h"
+#include "windows/catalogue/StandardAdd.h"
+#include "windows/scales/StandardScale.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
@@ -14,6 +20,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <sqlite3.h>
 #include <grp.h>
@@ -323,8 +335,9 @@ TEST(Faults, WriterKilledInTheMiddleOfABurst)
             ASSERT_EQ(rows.value(i), ExpectedRows(round.writer, i, round.group)) << round.writer << " write " << i;
         // At most the write in flight beyond them, and whole.
         ASSERT_LE(rows.size(), acknowledged + 1) << round.writer;
-        if (rows.size() == acknowledged + 1)
+        if (rows.size() == acknowledged + 1) {
             EXPECT_EQ(rows.value(acknowledged), ExpectedRows(round.writer, acknowledged, round.group));
+        }
         done[round.writer] = int(rows.size());
         for (auto earlier = done.cbegin(); earlier != done.cend(); ++earlier)
             EXPECT_EQ(RowsOf(earlier.key()).size(), earlier.value()) << earlier.key().toStdString();
@@ -362,4 +375,77 @@ TEST(Faults, TwoCopiesWriteTheSameFile)
         }
         MyDefs::CloseCurriculumDatabase();
     }
+}
+
+namespace {
+
+// How many rows a statement counts in a copy of Data.mdb alone, taken now:
+// what a teacher's backup by copying the file would hold.
+int CountInCopyOfTheFileAlone(const QString& path, const char* sql, const QString& value)
+{
+    QTemporaryDir copy;
+    const QString alone = copy.filePath("Data.mdb");
+    if (!QFile::copy(path, alone))
+        return -1;
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(alone.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    int count = -1;
+    const QByteArray text = value.toUtf8();
+    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        count = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return count;
+}
+
+}  // namespace
+
+// Every change is in Data.mdb itself by the time the action that made it
+// returns, not only in the engine's log beside it: a copy of Data.mdb alone,
+// taken right after each action, holds it. Commits are synced to the disk.
+TEST(Faults, EveryActionIsInDataMdbItselfWhenItReturns)
+{
+    TestDatabase db(true);
+    ScriptedPrompter prompter;
+    EXPECT_EQ(Sql::Scalar("PRAGMA synchronous").toInt(), 2) << "commits are not synced to the disk";
+
+    auto* scales = OpenWindows::Show<StandardScale>();
+    scales->findChild<QLineEdit*>("ScaleName")->setText("سلم 'رباعي'");
+    scales->findChild<QLineEdit*>("ScaleGrade")->setText("1");
+    scales->findChild<QLineEdit*>("ScaleValue")->setText("ضعيف");
+    QTest::mouseClick(scales->Image1[0], Qt::LeftButton);
+    EXPECT_EQ(CountInCopyOfTheFileAlone(db.Path(), "SELECT COUNT(*) FROM ScaleGrades WHERE ScaleName = ?", "سلم 'رباعي'"), 1);
+
+    auto* add = OpenWindows::Show<StandardAdd>();
+    add->findChild<QLineEdit*>("GradeLevel")->setText("الخامس");
+    add->findChild<QLineEdit*>("Subject")->setText("علوم");
+    add->findChild<QLineEdit*>("Domain")->setText("الطاقة");
+    add->findChild<QPlainTextEdit*>("Standard")->setPlainText("يشرح تحولات الطاقة");
+    QTest::mouseClick(add->Image1[0], Qt::LeftButton);
+    EXPECT_EQ(CountInCopyOfTheFileAlone(db.Path(), "SELECT COUNT(*) FROM Standards WHERE Standard = ?", "يشرح تحولات الطاقة"), 1);
+
+    Sql::Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) "
+              "SELECT 'الطاقة', ID, 'يعدد صور الطاقة' FROM Standards WHERE Standard = ?", {"يشرح تحولات الطاقة"});
+    auto* builder = OpenWindows::Show<Rubricon>();
+    ShowActive(builder);
+    for (auto [box, entry] : {std::pair<QComboBox*, QString>{builder->UnitName, "الطاقة"},
+                              std::pair<QComboBox*, QString>{builder->Standard, "يشرح تحولات الطاقة"}}) {
+        const int i = box->findText(entry, Qt::MatchExactly);
+        ASSERT_GE(i, 0);
+        box->showPopup();
+        box->view()->setCurrentIndex(box->model()->index(i, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+    }
+    builder->Bench->setText("يقيس الطاقة");
+    builder->Meas->setEditText("3");
+    builder->Command1->click();
+    EXPECT_EQ(CountInCopyOfTheFileAlone(db.Path(), "SELECT COUNT(*) FROM UnitStandards WHERE BenchMark = ?", "يقيس الطاقة"), 1);
+    builder->BenchMark->setCurrentRow(0);
+    builder->Command5->click();
+    EXPECT_EQ(CountInCopyOfTheFileAlone(db.Path(), "SELECT COUNT(*) FROM UnitStandards WHERE UnitName = ?", "الطاقة"), 1);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.value(0).toStdString();
+    OpenWindows::DestroyAll();
 }

@@ -6,6 +6,7 @@
 #include "store/MyDefs.h"
 #include "store/StoreError.h"
 #include "support/Fixtures.h"
+#include "support/Mounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,15 +18,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-const QString kExported = QStringLiteral("تصدير الي ملف اكسل");
-const QString kNoUnit = QStringLiteral("لابد من تحديد الوحدة المطلوب انشاء اداة القياس لها");
-
-std::string Std(const QString& text)
-{
-    return text.toStdString();
-}
 
 std::string Hex(const QByteArray& bytes)
 {
@@ -300,6 +297,205 @@ TEST_F(ExportTest, GoesToTheHomeFolderWhereThereIsNoCDrive)
     EXPECT_EQ(ReadAll(home.filePath("Standards.xls")), QByteArray("Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\ttwo\r\n\r\n"));
     EXPECT_EQ(prompter.messages, QStringList({kExported}));
 #endif
+}
+
+namespace {
+
+// Every entry of a folder with its kind and contents (a link with where it
+// leads).
+QStringList FolderState(const QString& folder)
+{
+    QStringList entries;
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (info.isSymLink())
+            entries << info.fileName() + " -> " + info.symLinkTarget();
+        else if (info.isDir())
+            entries << info.fileName() + "/";
+        else
+            entries << info.fileName() + " " + QString::fromLatin1(ReadAll(info.filePath()).toHex());
+    }
+    return entries;
+}
+
+bool StartsInArabic(const QString& text)
+{
+    return !text.isEmpty() && text.at(0).unicode() >= 0x0600 && text.at(0).unicode() <= 0x06FF;
+}
+
+// The effective user of the process for a while: the export then meets the
+// permissions an ordinary teacher meets (the superuser would pass them).
+class EffectiveUser {
+public:
+    explicit EffectiveUser(uid_t user) : active_(geteuid() == 0)
+    {
+        if (active_) {
+            EXPECT_EQ(setegid(user), 0);
+            EXPECT_EQ(seteuid(user), 0);
+        }
+    }
+    ~EffectiveUser()
+    {
+        if (active_) {
+            EXPECT_EQ(seteuid(0), 0);
+            EXPECT_EQ(setegid(0), 0);
+        }
+    }
+
+private:
+    bool active_;
+};
+
+const uid_t kNobody = 65534;
+
+// The file or folder belongs to the ordinary user the export runs as.
+void GiveToTeacher(const QString& path)
+{
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.toUtf8().constData(), kNobody, kNobody), 0) << Std(path);
+    }
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Std(path);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+// Each common reason an export cannot be written is told in an Arabic
+// sentence, with the system's own text after it; nothing is written, an
+// earlier file stays byte for byte as it was, nothing else appears in the
+// folder, and a symbolic link is never written through (neither to a file
+// it leads to nor to create one where it points nowhere).
+TEST_F(ExportTest, EachCommonCauseIsSaidInArabicAndTheEarlierFileStays)
+{
+    MyDefs::ActiveUnitName = QStringLiteral("it's");
+    const QByteArray earlier = "an earlier export, kept by the teacher\r\n";
+    ASSERT_EQ(chmod(folder.path().toUtf8().constData(), 0755), 0);
+    const QString elsewhere = folder.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    struct Case {
+        const char* name;
+        std::function<QString(const QString& home)> make;  // the target
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"a link to another file",
+         [&](const QString& home) {
+             WriteFile(QDir(elsewhere).filePath("other.txt"), "another file");
+             QFile::link(QDir(elsewhere).filePath("other.txt"), QDir(home).filePath("Standards.xls"));
+             return QDir(home).filePath("Standards.xls");
+         },
+         "رابط رمزي"},
+        {"a link that leads nowhere",
+         [&](const QString& home) {
+             QFile::link(QDir(elsewhere).filePath("not there.txt"), QDir(home).filePath("Standards.xls"));
+             return QDir(home).filePath("Standards.xls");
+         },
+         "رابط رمزي"},
+        {"a folder in the file's place",
+         [&](const QString& home) {
+             QDir(home).mkdir("Standards.xls");
+             return QDir(home).filePath("Standards.xls");
+         },
+         "مجلد"},
+        {"no such folder", [&](const QString& home) { return QDir(home).filePath("gone/Standards.xls"); }, "غير موجود"},
+        // The folder takes no new file but the earlier file may be written:
+        // it is not written in place.
+        {"a read-only folder",
+         [&](const QString& home) {
+             const QString target = QDir(home).filePath("Standards.xls");
+             WriteFile(target, earlier);
+             GiveToTeacher(target);
+             EXPECT_EQ(chmod(home.toUtf8().constData(), 0555), 0);
+             return target;
+         },
+         "الصلاحيات"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString home = folder.filePath(QStringLiteral("home %1").arg(&c - cases));
+        ASSERT_TRUE(QDir().mkpath(home));
+        GiveToTeacher(home);
+        const QString target = c.make(home);
+        SetExportFilePath(target);
+        const QStringList before = FolderState(home), beforeElsewhere = FolderState(elsewhere);
+        prompter.messages.clear();
+        {
+            EffectiveUser teacher(kNobody);
+            ClickExport();
+        }
+        ASSERT_EQ(prompter.messages.size(), 1);
+        const QStringList lines = prompter.messages.first().split('\n');
+        ASSERT_EQ(lines.size(), 3) << Std(prompter.messages.first());
+        EXPECT_EQ(Std(lines[1]), Std(QDir::toNativeSeparators(target)));
+        EXPECT_TRUE(StartsInArabic(lines[2])) << Std(lines[2]);
+        EXPECT_TRUE(lines[2].contains(QString::fromUtf8(c.sentence))) << Std(lines[2]);
+        EXPECT_TRUE(lines[2].contains(QStringLiteral("بقي الملف السابق كما كان"))) << Std(lines[2]);
+        EXPECT_EQ(FolderState(home), before);
+        EXPECT_EQ(FolderState(elsewhere), beforeElsewhere);
+        EXPECT_EQ(chmod(home.toUtf8().constData(), 0755), 0);
+    }
+}
+
+// The disk fills up while the export is written: the message says the disk
+// is full, and the earlier export is there byte for byte, with no part-made
+// file beside it.
+TEST_F(ExportTest, AFullDiskLeavesTheEarlierExportAsItWas)
+{
+    SmallDisk disk(folder.filePath("disk"), 1);
+    if (!disk.mounted())
+        GTEST_SKIP() << Std(disk.why());
+    const QString target = folder.filePath("disk/Standards.xls");
+    const QByteArray earlier = "an earlier export\r\n";
+    WriteFile(target, earlier);
+    disk.Fill();
+    const QStringList before = FolderState(folder.filePath("disk"));
+    // A unit long enough that its text cannot fit in what is left.
+    QString rows;
+    for (int i = 0; i < 200; ++i)
+        rows += QStringLiteral("('big', 3, '%1', 's'),").arg(QString(100, QChar(0x0628)));
+    rows.chop(1);
+    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES " + rows);
+    MyDefs::ActiveUnitName = QStringLiteral("big");
+    SetExportFilePath(target);
+    ClickExport();
+
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages.first().contains(QStringLiteral("القرص ممتلئ"))) << Std(prompter.messages.first());
+    EXPECT_FALSE(prompter.messages.first().contains(kExported));
+    EXPECT_EQ(ReadAll(target), earlier);
+    EXPECT_EQ(FolderState(folder.filePath("disk")), before);
+}
+
+// Without a home folder (HOME unset or empty) there is no place for the
+// export: the teacher is told so, and no file appears at the root.
+TEST_F(ExportTest, NoHomeFolderIsSaid)
+{
+    const bool rootFileBefore = QFileInfo::exists("/Standards.xls");
+    const QByteArray savedHome = qgetenv("HOME");
+    SetExportFilePath(QString());
+    MyDefs::ActiveUnitName = QStringLiteral("it's");
+    for (const bool unset : {true, false}) {
+        SCOPED_TRACE(unset ? "unset" : "empty");
+        if (unset)
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", "");
+        prompter.messages.clear();
+        ClickExport();
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_TRUE(prompter.messages.first().contains("HOME")) << Std(prompter.messages.first());
+        EXPECT_TRUE(prompter.messages.first().contains(QStringLiteral("مجلد المستخدم")));
+        if (!rootFileBefore) {
+            EXPECT_FALSE(QFileInfo::exists("/Standards.xls"));
+            QFile::remove("/Standards.xls");
+        }
+    }
+    qputenv("HOME", savedHome);
 }
 
 // A spreadsheet program reads the export: LibreOffice Calc, headless, with

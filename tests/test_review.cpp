@@ -18,11 +18,6 @@
 
 namespace {
 
-std::string Std(const QString& text)
-{
-    return text.toStdString();
-}
-
 // Two units: one of two standards, one with a quote in its name.
 const char* const kUnits = R"(
 INSERT INTO Standards (ID, GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
@@ -143,7 +138,7 @@ TEST_F(ReviewTest, ChoosingTheSameUnitAgainUndoesTheEdits)
     TypeText(standards, QStringLiteral("ملاحظة"));
     ASSERT_NE(Std(Shown()), Std(kPlants));
     // The list reports a choice of the entry already chosen as "activated".
-    emit unitName->activated(unitName->currentIndex());
+    Q_EMIT unitName->activated(unitName->currentIndex());
     EXPECT_EQ(Std(Shown()), Std(kPlants));
 }
 

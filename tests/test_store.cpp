@@ -4,6 +4,7 @@
 #include "store/Sql.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
+#include "support/Catalogue.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -21,17 +22,6 @@ QStringList Column(const QList<QStringList>& rows, int i = 0)
     return out;
 }
 
-// Two grade levels, a standard with benchmarks, and one with none.
-const char* const kCatalogue = R"(
-INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
- ('G2', 'Math', 'Numbers', 'S1', NULL),
- ('G2', 'Math', 'Numbers', 'S1', 'b1'),
- ('G2', 'Math', 'Numbers', 'S1', 'b2'),
- ('G1', 'Math', 'Shapes', 'S2', NULL),
- ('G1', 'Science', 'Life', 'S3', NULL),
- ('G1', 'Science', 'Life', 'S3', 'b3');
-)";
-
 }  // namespace
 
 TEST(Store, ViewsYieldOneRowPerDistinctValue)
@@ -39,20 +29,20 @@ TEST(Store, ViewsYieldOneRowPerDistinctValue)
     TestDatabase db;
     db.Exec(kCatalogue);
     db.Exec(R"(INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES
-        ('U1', 2, 'b1'), ('U1', 2, 'b2'), ('U2', 6, 'b3'), ('U1', 6, 'b3');
+        ('U1', 2, 'b1'), ('U1', 2, 'b2'), ('U2', 9, 'b3'), ('U1', 9, 'b3');
         INSERT INTO ScaleGrades VALUES ('Three', 'a', '3'), ('Three', 'b', '2'), ('Five', 'a', '5');)");
 
     EXPECT_EQ(Column(db.Rows("SELECT GradeLevel FROM GradeLevelGrouped")), QStringList({"G1", "G2"}));
     EXPECT_EQ(Column(db.Rows("SELECT Subject FROM SubjectGrouped WHERE GradeLevel = ?", {"G1"})),
-              QStringList({"Math", "Science"}));
+              QStringList({"<null>", "Science"}));
     EXPECT_EQ(Column(db.Rows("SELECT Domain FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?", {"G2", "Math"})),
-              QStringList({"Numbers"}));
+              QStringList({"Algebra", "Numbers"}));
     EXPECT_EQ(Column(db.Rows("SELECT Standard FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?",
                              {"G2", "Math", "Numbers"})),
-              QStringList({"S1"}));
+              QStringList({"S1", "S4"}));
     EXPECT_EQ(Column(db.Rows("SELECT UnitName FROM UnitGrouped")), QStringList({"U1", "U2"}));
     EXPECT_EQ(db.Rows("SELECT UnitName, Standard FROM UnitStandardGrouped WHERE UnitName = ?", {"U1"}),
-              QList<QStringList>({{"U1", "2"}, {"U1", "6"}}));
+              QList<QStringList>({{"U1", "2"}, {"U1", "9"}}));
     EXPECT_EQ(Column(db.Rows("SELECT ScaleName FROM ScaleGrouped")), QStringList({"Five", "Three"}));
 }
 
@@ -62,11 +52,11 @@ TEST(Store, UnitStandKeepsGroupsTogether)
     db.Exec(kCatalogue);
     db.Exec(R"(INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
         ('G1', 'Math', 'Numbers', 'S0', NULL), ('G1', 'Math', 'Numbers', 'S0', 'b0');)");
-    // Rows of three standards interleaved (S3 of Science placed first, S1
-    // placed before S0 in the same domain), one row whose standard is not in
-    // the catalogue, and another unit's row.
+    // Rows of three standards interleaved (S1 of Science placed first, S1 of
+    // Math placed before S0 in the same domain), one row whose standard is
+    // not in the catalogue, and another unit's row.
     db.Exec(R"(INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES
-        ('U', 6, 'b3', 'x'), ('U', 2, 'b1', NULL), ('U', 7, 'b0', NULL), ('U', 6, 'mine', 'y'),
+        ('U', 9, 'b3', 'x'), ('U', 2, 'b1', NULL), ('U', 12, 'b0', NULL), ('U', 9, 'mine', 'y'),
         ('U', 2, 'b2', 'z'), ('U', 0, 'orphan', NULL), ('V', 2, 'other', NULL);)");
     // Subjects and domains in the catalogue's order, the standards of a
     // domain in the order first placed, a standard's rows as written.
@@ -74,8 +64,8 @@ TEST(Store, UnitStandKeepsGroupsTogether)
               QList<QStringList>({{"U", "Math", "Numbers", "S1", "b1", "<null>"},
                                   {"U", "Math", "Numbers", "S1", "b2", "z"},
                                   {"U", "Math", "Numbers", "S0", "b0", "<null>"},
-                                  {"U", "Science", "Life", "S3", "b3", "x"},
-                                  {"U", "Science", "Life", "S3", "mine", "y"}}));
+                                  {"U", "Science", "Life", "S1", "b3", "x"},
+                                  {"U", "Science", "Life", "S1", "mine", "y"}}));
 }
 
 // The lists of distinct grade levels, subjects, domains and units read the
@@ -146,7 +136,7 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
 {
     TestDatabase db;
     db.Exec(kCatalogue);
-    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES ('U', 6, 'b3'), ('U', 2, 'b1');");
+    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES ('U', 9, 'b3'), ('U', 2, 'b1');");
     db.Exec(R"(DROP TRIGGER PlaceOfNewStandard; DROP TRIGGER PlaceOfRemovedStandard;
         DROP TRIGGER PlaceOfMovedStandard; DROP VIEW GradeLevelGrouped; DROP VIEW SubjectGrouped;
         DROP VIEW UnitStand; DROP TABLE Places;
@@ -179,8 +169,8 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
     EXPECT_EQ(db.Rows("SELECT * FROM Standards"), standards);
     EXPECT_EQ(db.Rows("SELECT * FROM UnitStandards"), units);
     ExpectViewsMatchStoredRows(db);
-    EXPECT_EQ(db.Rows("SELECT Standard FROM UnitStand WHERE UnitName = ?", {"U"}),
-              QList<QStringList>({{"S1"}, {"S3"}}));
+    EXPECT_EQ(db.Rows("SELECT Subject FROM UnitStand WHERE UnitName = ?", {"U"}),
+              QList<QStringList>({{"Math"}, {"Science"}}));
     // The triggers work from now on.
     db.Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G9', 'New', 'D', 'x');");
     ExpectViewsMatchStoredRows(db);
@@ -265,10 +255,12 @@ TEST(Store, StandardIdentifiers)
     db.Exec(kCatalogue);
     db.Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G', 'S', 'D', 'it''s ours');");
 
-    // The lowest identifier carrying the text, every time, and back again.
+    // The lowest identifier carrying the text (S1 is filed at two places),
+    // every time, and back again.
     EXPECT_EQ(MyDefs::StandardIdOf("S1"), 1);
     EXPECT_EQ(MyDefs::StandardIdOf("S1"), 1);
-    EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf("S3")), "S3");
+    EXPECT_EQ(MyDefs::StandardIdOf("S5"), 5);
+    EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf("S5")), "S5");
     EXPECT_EQ(MyDefs::StandardNameOf(MyDefs::StandardIdOf("it's ours")), "it's ours");
     // Nothing found: 0 and the empty text.
     EXPECT_EQ(MyDefs::StandardIdOf(""), 0);
@@ -503,4 +495,60 @@ TEST(Store, CreateNeverReplacesAFile)
     EXPECT_THROW(MyDefs::CreateCurriculumDatabase(path), StoreError);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a teacher's work"));
+}
+
+// A table or saved query that lacks a field some window reads, or a saved
+// query that cannot be read at all, is refused when the file is opened, and
+// the message names the object and the field. Field names are compared
+// without regard to case, as the windows read them. Nothing is left open.
+TEST(Store, OpenNamesEveryMissingField)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        QStringList named;  // what the message must name; empty when the file opens
+    };
+    const Case cases[] = {
+        {"a table without a field",
+         "CREATE TABLE Levels2 (Level TEXT); DROP TABLE Levels; ALTER TABLE Levels2 RENAME TO Levels;",
+         {"\"Levels\"", "\"ArabicLevel\""}},
+        {"a table without two fields",
+         "CREATE TABLE Verbs2 (ArabicName TEXT); DROP TABLE Verbs; ALTER TABLE Verbs2 RENAME TO Verbs;",
+         {"\"Verbs\"", "\"ArabicLevel\"", "\"ArabicLevelNotes\""}},
+        {"a saved query without a field",
+         "DROP VIEW ScaleGrouped; CREATE VIEW ScaleGrouped AS SELECT ScaleGrade FROM ScaleGrades GROUP BY ScaleGrade;",
+         {"\"ScaleGrouped\"", "\"ScaleName\""}},
+        {"a saved query that cannot be read",
+         "DROP VIEW UnitGrouped; CREATE VIEW UnitGrouped AS SELECT NoSuchField AS UnitName FROM UnitStandards;",
+         {"\"UnitGrouped\"", "لا يعمل"}},
+        {"fields in another case",
+         "DROP VIEW ScaleGrouped; CREATE VIEW ScaleGrouped AS SELECT ScaleName AS SCALENAME FROM ScaleGrades;",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Data.mdb");
+        {
+            TestDatabase made(true);
+            made.Exec(QString::fromUtf8(c.script));
+            MyDefs::CloseCurriculumDatabase();
+            ASSERT_TRUE(QFile::copy(made.Path(), path));
+        }
+        QString error;
+        try {
+            MyDefs::OpenCurriculumDatabaseAt(path);
+        } catch (const StoreError& refused) {
+            error = refused.text();
+        }
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        } else {
+            EXPECT_TRUE(error.startsWith("تعذر فتح قاعدة البيانات")) << error.toStdString();
+            for (const QString& name : c.named)
+                EXPECT_TRUE(error.contains(name)) << name.toStdString() << " in " << error.toStdString();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Data.mdb"}));
+        }
+        MyDefs::CloseCurriculumDatabase();
+    }
 }

@@ -1,5 +1,6 @@
 #include "store/MyDefs.h"
 
+#include "store/DatabaseFile.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
 
@@ -14,6 +15,10 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace MyDefs {
 
 QString ActiveUnitName;
@@ -23,8 +28,7 @@ namespace {
 
 QString CannotOpen(const QString& path, const QString& why, const QString& engineText)
 {
-    return QStringLiteral("تعذر فتح قاعدة البيانات:\n") + QDir::toNativeSeparators(path) +
-           QStringLiteral("\n") + why + QStringLiteral("\n(") + engineText + QStringLiteral(")");
+    return DatabaseFile::CannotOpen(path, why, engineText);
 }
 
 // Why the engine refused the file, in the teacher's words when the engine's
@@ -36,66 +40,6 @@ QString Reason(int engineCode, const QString& fallback)
         return fallback;
     const QString why = Sql::ExplainFailure(code);
     return why.isEmpty() ? fallback : why;
-}
-
-// The engine's own text of a refusal, without the teacher's explanation
-// that the store puts before it.
-QString EngineText(const StoreError& error)
-{
-    const QString text = error.text();
-    const qsizetype cut = text.lastIndexOf(QLatin1Char('\n'));
-    return cut < 0 ? text : text.mid(cut + 1);
-}
-
-quint32 BigEndian(const QByteArray& bytes, int at, int size)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | static_cast<quint8>(bytes.at(at + i));
-    return value;
-}
-
-// Checks the file before the engine touches it, so that nothing is created
-// or changed for a file that is not one of our databases.
-void CheckFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw StoreError(CannotOpen(path, QStringLiteral("الملف غير موجود."),
-                                    QStringLiteral("No such file or directory")));
-    if (info.isDir())
-        throw StoreError(CannotOpen(path, QStringLiteral("المسار مجلد وليس ملف قاعدة بيانات."),
-                                    QStringLiteral("Is a directory")));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StoreError(CannotOpen(path, QStringLiteral("لا يمكن قراءة الملف."), file.errorString()));
-    const QByteArray header = file.read(100);
-    const qint64 size = file.size();
-    file.close();
-
-    const QString notADatabase = QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB));
-    if (size == 0)
-        throw StoreError(CannotOpen(path, QStringLiteral("الملف فارغ وليس قاعدة بيانات."), notADatabase));
-    if (header.size() >= 19 &&
-        (header.mid(4, 15) == "Standard Jet DB" || header.mid(4, 15) == "Standard ACE DB"))
-        throw StoreError(CannotOpen(
-            path,
-            QStringLiteral("الملف قاعدة بيانات بصيغة سطح المكتب القديمة (MDB/ACCDB)، "
-                           "وهذا البرنامج يحتاج قاعدة بياناته الخاصة."),
-            notADatabase));
-    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
-        throw StoreError(CannotOpen(path, QStringLiteral("الملف ليس قاعدة بيانات."), notADatabase));
-
-    // The header records the size of the database in pages; a shorter file
-    // has lost its end.
-    quint32 pageSize = BigEndian(header, 16, 2);
-    if (pageSize == 1)
-        pageSize = 65536;
-    const quint32 pages = BigEndian(header, 28, 4);
-    const bool pagesValid = BigEndian(header, 24, 4) == BigEndian(header, 92, 4);
-    if (pagesValid && pages > 0 && size < qint64(pageSize) * pages)
-        throw StoreError(CannotOpen(path, QStringLiteral("الملف ناقص أو تالف."),
-                                    QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT))));
 }
 
 // Gives a database of an earlier layout the saved queries, places and
@@ -120,6 +64,163 @@ void BringLayoutUpToDate()
     }
 }
 
+bool SyncToDisk(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
+// The first column of each row of a statement run on the connection, or a
+// refusal of the start with the engine's reason.
+QStringList Pragma(sqlite3* handle, const QString& path, const QString& sql, const QVariantList& values = {})
+{
+    sqlite3_stmt* statement = nullptr;
+    QStringList rows;
+    int code = sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr);
+    for (int i = 0; code == SQLITE_OK && i < values.size(); ++i) {
+        const QByteArray text = values.at(i).toString().toUtf8();
+        code = sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    while (code == SQLITE_OK || code == SQLITE_ROW) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW)
+            rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    if (code != SQLITE_DONE) {
+        const int failure = sqlite3_extended_errcode(handle);
+        const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        const int primary = failure & 0xff;
+        const QString why = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB
+                                ? QStringLiteral("الملف ناقص أو تالف.")
+                                : Sql::ExplainFailure(failure);
+        throw StoreError(CannotOpen(path, why.isEmpty() ? QStringLiteral("الملف ليس قاعدة بيانات صالحة.") : why, text));
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// The engine's own check of the file's structure: a file that has lost part
+// of itself is refused here, whatever its header says.
+void CheckWhole(sqlite3* handle, const QString& path)
+{
+    const QStringList result = Pragma(handle, path, QStringLiteral("PRAGMA quick_check"));
+    if (result != QStringList{QStringLiteral("ok")})
+        throw StoreError(CannotOpen(path, QStringLiteral("الملف ناقص أو تالف."),
+                                    result.isEmpty() ? QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT))
+                                                     : result.first()));
+}
+
+// The tables and saved queries the windows read, each with every field that
+// some window reads from it.
+struct RequiredObject {
+    const char* name;
+    bool table;
+    std::initializer_list<const char*> fields;
+};
+const RequiredObject kRequired[] = {
+    {"Standards", true, {"ID", "GradeLevel", "Subject", "Domain", "Standard", "BenchMarks"}},
+    {"UnitStandards", true, {"UnitName", "Standard", "BenchMark", "Scale"}},
+    {"ScaleGrades", true, {"ScaleName", "ScaleGrade", "ScaleValue"}},
+    {"Levels", true, {"ArabicLevel"}},
+    {"Verbs", true, {"ArabicName", "ArabicLevel", "ArabicLevelNotes"}},
+    {"GradeLevelGrouped", false, {"GradeLevel"}},
+    {"SubjectGrouped", false, {"GradeLevel", "Subject"}},
+    {"DomainGrouped", false, {"GradeLevel", "Subject", "Domain"}},
+    {"StandardGrouped", false, {"GradeLevel", "Subject", "Domain", "Standard"}},
+    {"UnitGrouped", false, {"UnitName"}},
+    {"UnitStandardGrouped", false, {"UnitName", "Standard"}},
+    {"ScaleGrouped", false, {"ScaleName"}},
+    {"UnitStand", false, {"UnitName", "Subject", "Domain", "Standard", "BenchMark", "Scale"}},
+};
+
+enum class ObjectKind { Tables, SavedQueries };
+
+// Every table (or saved query) is there with every field the windows read
+// from it. Names are compared without regard to case, as the windows read
+// fields. The message names each missing object and field.
+void CheckObjects(sqlite3* handle, const QString& path, ObjectKind kind)
+{
+    QStringList present;
+    for (const QString& name : Pragma(handle, path, QStringLiteral("SELECT name FROM sqlite_master "
+                                                                   "WHERE type IN ('table', 'view')")))
+        present << name.toLower();
+    QStringList missing;
+    if (kind == ObjectKind::Tables) {
+        // Every name first, saved queries included, as one message.
+        for (const QString& name : Layout::FromScripts().required)
+            if (!present.contains(name.toLower()))
+                missing << name;
+        if (!missing.isEmpty())
+            throw StoreError(CannotOpen(path, QStringLiteral("قاعدة البيانات لا تحتوي على جداول البرنامج."),
+                                        QStringLiteral("missing: ") + missing.join(QStringLiteral(", "))));
+    }
+    QStringList sentences;
+    for (const RequiredObject& object : kRequired) {
+        if (object.table != (kind == ObjectKind::Tables))
+            continue;
+        const QString name = QString::fromLatin1(object.name);
+        const QString what = object.table ? QStringLiteral("الجدول") : QStringLiteral("الاستعلام المحفوظ");
+        if (!present.contains(name.toLower())) {
+            sentences << QStringLiteral("%1 \"%2\" غير موجود.").arg(what, name);
+            missing << name;
+            continue;
+        }
+        QStringList fields;
+        try {
+            for (const QString& field : Pragma(handle, path, QStringLiteral("SELECT name FROM pragma_table_info(?)"),
+                                               {name}))
+                fields << field.toLower();
+        } catch (const StoreError&) {
+            // A saved query that names what is not there cannot be read.
+            sentences << QStringLiteral("%1 \"%2\" لا يعمل.").arg(what, name);
+            missing << name;
+            continue;
+        }
+        for (const char* field : object.fields) {
+            if (!fields.contains(QString::fromLatin1(field).toLower())) {
+                sentences << QStringLiteral("%1 \"%2\" ينقصه الحقل \"%3\".").arg(what, name, QString::fromLatin1(field));
+                missing << name + QLatin1Char('.') + QString::fromLatin1(field);
+            }
+        }
+    }
+    if (!sentences.isEmpty())
+        throw StoreError(CannotOpen(path,
+                                    QStringLiteral("قاعدة البيانات لا تحتوي على كل ما يقرؤه البرنامج:\n") +
+                                        sentences.join(QLatin1Char('\n')),
+                                    QStringLiteral("missing: ") + missing.join(QStringLiteral(", "))));
+}
+
+// Every committed change goes into the file itself, and onto the disk,
+// before the statement that commits it returns. The write-ahead log takes
+// the change and is synced at the commit; then the engine folds the log
+// into the file (a checkpoint after every commit that wrote anything) and
+// syncs the file. A copy of Data.mdb alone, taken between two actions, then
+// holds everything saved; the log keeps its other use, that another program
+// reading the file never holds up a save.
+void SaveIntoTheFileAtEachCommit(sqlite3* handle, const QString& path)
+{
+    Pragma(handle, path, QStringLiteral("PRAGMA journal_mode = WAL"));
+    Pragma(handle, path, QStringLiteral("PRAGMA synchronous = FULL"));
+    Pragma(handle, path, QStringLiteral("PRAGMA wal_autocheckpoint = 1"));
+}
+
+// Closes a database the start refused, leaving the folder as it was: the
+// engine folds nothing into the file on the way out, and the side files it
+// made while looking (and only those) go.
+void CloseRefused(const QString& path, const QStringList& sideFilesBefore)
+{
+    if (Sql::Current())
+        sqlite3_db_config(Sql::Current()->Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Sql::Close();
+    for (const QString& side : DatabaseFile::SideFiles(path))
+        if (!sideFilesBefore.contains(side) && QFileInfo(side).isFile() && !QFileInfo(side).isSymLink())
+            QFile::remove(side);
+}
+
 }  // namespace
 
 Sql::Connection* CurrentDatabase()
@@ -129,7 +230,7 @@ Sql::Connection* CurrentDatabase()
 
 QString DatabasePathBesideProgram()
 {
-    return QDir(QCoreApplication::applicationDirPath().trimmed()).filePath(QStringLiteral("Data.mdb"));
+    return DatabaseFile::BesideProgram();
 }
 
 void OpenCurriculumDatabase()
@@ -140,8 +241,12 @@ void OpenCurriculumDatabase()
 void OpenCurriculumDatabaseAt(const QString& path)
 {
     CloseCurriculumDatabase();
-    CheckFile(path);
-    const Layout::Facts& layout = Layout::FromScripts();
+    DatabaseFile::CheckIsDatabaseFile(path);
+    DatabaseFile::CheckCanBeSaved(path);
+    QStringList sideFilesBefore;
+    for (const QString& side : DatabaseFile::SideFiles(path))
+        if (QFileInfo::exists(side))
+            sideFilesBefore << side;
 
     try {
         Sql::Use(std::make_unique<Sql::Connection>(path, Sql::Connection::Mode::Existing));
@@ -160,38 +265,20 @@ void OpenCurriculumDatabaseAt(const QString& path)
                                     QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY))));
     }
 
-    QStringList missing;
+    // From here on the engine has the file: it has recovered what an
+    // interrupted run left in the side files, and it says whether the
+    // database is whole and holds what the windows read.
     try {
-        QStringList present;
-        Sql::Rows names = Sql::Run(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"));
-        while (names.next())
-            present << names.value(0).toString().toLower();
-        for (const QString& name : layout.required)
-            if (!present.contains(name.toLower()))
-                missing << name;
-    } catch (const StoreError& error) {
-        Sql::Close();
-        // The first read is where a locked file, or a read-only folder
-        // without room for the log's shared-memory file, shows up.
-        throw StoreError(CannotOpen(path, Reason(error.engineCode(), QStringLiteral("الملف ليس قاعدة بيانات صالحة.")),
-                                    EngineText(error)));
+        sqlite3* handle = Sql::Current()->Handle();
+        CheckWhole(handle, path);
+        CheckObjects(handle, path, ObjectKind::Tables);
+        SaveIntoTheFileAtEachCommit(handle, path);
+        BringLayoutUpToDate();
+        CheckObjects(handle, path, ObjectKind::SavedQueries);
+    } catch (const StoreError&) {
+        CloseRefused(path, sideFilesBefore);
+        throw;
     }
-    if (!missing.isEmpty()) {
-        Sql::Close();
-        throw StoreError(CannotOpen(path, QStringLiteral("قاعدة البيانات لا تحتوي على جداول البرنامج."),
-                                    QStringLiteral("missing: ") + missing.join(QStringLiteral(", "))));
-    }
-
-    // Write-ahead logging: a committed change survives the process being
-    // killed, and a reader never blocks a writer. Failures here (a read-only
-    // file) are left for the first write to report.
-    for (const QString& pragma : {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = NORMAL")}) {
-        try {
-            Sql::Exec(pragma);
-        } catch (const StoreError&) {
-        }
-    }
-    BringLayoutUpToDate();
 }
 
 void CloseCurriculumDatabase()
@@ -218,6 +305,37 @@ void CreateCurriculumDatabase(const QString& path, bool withSeed)
         QFile::remove(path);
         throw StoreError(QStringLiteral("تعذر إنشاء قاعدة البيانات:\n") + error.text(), error.engineCode());
     }
+}
+
+void KeepDailyBackup(const QString& path, const QDate& day)
+{
+    const QString target = DatabaseFile::BackupOf(path, day);
+    if (QFileInfo::exists(target))
+        return;
+    const QString folder = DatabaseFile::BackupFolder(path);
+    const bool madeFolder = !QFileInfo::exists(folder);
+    if (!QDir().mkpath(folder))
+        throw StoreError(QStringLiteral("تعذر حفظ النسخة الاحتياطية اليومية: لا يمكن إنشاء المجلد\n") +
+                         QDir::toNativeSeparators(folder));
+    // Made under another name and renamed once whole and on the disk, so
+    // that a copy cut short never passes for a backup.
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    try {
+        Sql::Exec(QStringLiteral("VACUUM INTO ?"), {part});
+        QFile copy(part);
+        if (!copy.open(QIODevice::ReadWrite) || !SyncToDisk(copy) || !QFile::rename(part, target))
+            throw StoreError(copy.errorString());
+    } catch (const StoreError& error) {
+        QFile::remove(part);
+        if (madeFolder)
+            QDir().rmdir(folder);
+        throw StoreError(QStringLiteral("تعذر حفظ النسخة الاحتياطية اليومية، وعملك محفوظ في ملفه كما هو:\n") +
+                         error.text());
+    }
+    const QStringList backups = DatabaseFile::Backups(path);
+    for (int i = 0; i + DatabaseFile::kBackupsKept < backups.size(); ++i)
+        QFile::remove(backups.at(i));
 }
 
 void ExecScript(const QString& script)

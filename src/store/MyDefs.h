@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -26,9 +27,13 @@ Sql::Connection* CurrentDatabase();
 QString DatabasePathBesideProgram();
 
 // Opens Data.mdb beside the program into CurrentDatabase. Throws StoreError
-// with a clear text when the file is missing, unreadable, not a database, of
-// the older desktop format, or lacks the program's tables; nothing is
-// created or changed in that case.
+// with a clear text when the file is not a database at all (missing, not a
+// regular file, unreadable, empty, of the older desktop format, foreign),
+// cannot be saved to (read-only, a side file the engine cannot use, a full
+// disk), is damaged (the engine's quick check, after it has recovered what
+// an interrupted run left), or lacks a table, saved query or field that the
+// windows read; nothing is created or changed in that case. Once open, every
+// commit is in the file itself, on the disk, when it returns.
 void OpenCurriculumDatabase();
 // The same for a database at a path of the caller's choosing (tests, tools).
 void OpenCurriculumDatabaseAt(const QString& path);
@@ -37,6 +42,13 @@ void CloseCurriculumDatabase();
 // Creates a new database file with the schema and, if asked, the starter
 // contents. Never replaces an existing file: throws StoreError instead.
 void CreateCurriculumDatabase(const QString& path, bool withSeed = true);
+
+// Keeps a copy of the open database, taken by the engine while it is open,
+// as the backup of that day in the "backups" folder beside the file, unless
+// that day's backup is there already; then lets go of all but the newest
+// seven. Throws StoreError with the reason when no copy could be made; a
+// part-made copy is removed.
+void KeepDailyBackup(const QString& path, const QDate& day);
 
 // Runs an SQL script (several statements) on the open database.
 void ExecScript(const QString& script);

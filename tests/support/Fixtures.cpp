@@ -74,13 +74,6 @@ void ShowActive(QWidget* window)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
-void TypeText(QWidget* widget, const QString& text)
-{
-    // QTest::keyClicks cannot type beyond Latin-1; send each character alone.
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
-}
-
 void SendMove(QWidget* widget, const QPoint& pos, Qt::MouseButtons buttons)
 {
     QMouseEvent event(QEvent::MouseMove, QPointF(pos), QPointF(widget->mapToGlobal(pos)), Qt::NoButton, buttons,
@@ -92,4 +85,14 @@ void ActivateAway(QWidget* other, QWidget* back)
 {
     ShowActive(other);
     ShowActive(back);
+}
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+std::string Std(const QString& text)
+{
+    return text.toStdString();
 }

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "kit/Prompter.h"
+#include "support/Controls.h"
+#include "support/Messages.h"
+
+#include <ostream>
+#include <string>
 
 #include <QPoint>
 #include <QStringList>
@@ -56,9 +61,13 @@ protected:
 
 // Shows a window and waits until it is the active window.
 void ShowActive(QWidget* window);
-// Types a text into a widget one character at a time (Arabic included).
-void TypeText(QWidget* widget, const QString& text);
 // Sends a pointer move with exactly these buttons held.
 void SendMove(QWidget* widget, const QPoint& pos, Qt::MouseButtons buttons);
 // Moves activation to another window of the program and back.
 void ActivateAway(QWidget* other, QWidget* back);
+
+// How a failing assertion shows a QString: as its text (Arabic included),
+// not as bytes.
+void PrintTo(const QString& text, std::ostream* out);
+// A QString as a std::string, for the messages of assertions.
+std::string Std(const QString& text);

@@ -34,7 +34,7 @@ void ChoiceBox::indexChanged(int index)
         return;
     reported_ = index;
     showStart();
-    emit chosen(index);
+    Q_EMIT chosen(index);
 }
 
 void ChoiceBox::picked(int index)
@@ -44,7 +44,7 @@ void ChoiceBox::picked(int index)
         return;
     }
     showStart();
-    emit chosen(index);
+    Q_EMIT chosen(index);
 }
 
 // Every way the teacher can pick an entry starts with one of these: a pick

@@ -18,7 +18,7 @@ public:
     // choice; the edit field then shows editText.
     void Refill(const QStringList& entries, const QString& editText = QString());
 
-signals:
+Q_SIGNALS:
     void chosen(int index);
 
 protected:

@@ -7,6 +7,7 @@
 #include "kit/EntryLists.h"
 #include "kit/Guarded.h"
 #include "kit/Prompter.h"
+#include "kit/TextLimit.h"
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "store/Store.h"
@@ -265,7 +266,7 @@ void Rubricon::formActivate()
 void Rubricon::unitNameClick()
 {
     Guarded(this, [&] {
-        const QString unit = UnitName->currentText();
+        const QString unit = WholeText(UnitName);
         WorkingRecordset = Store::UnitStandardGrouped(unit);
         MyDefs::BuilderUnitName = unit;
         QStringList standards;
@@ -281,8 +282,8 @@ void Rubricon::unitNameClick()
 void Rubricon::standardClick()
 {
     Guarded(this, [&] {
-        const qint64 standard = MyDefs::StandardIdOf(Standard->currentText());
-        WorkingRecordset = Store::Indicators(UnitName->currentText(), standard);
+        const qint64 standard = MyDefs::StandardIdOf(WholeText(Standard));
+        WorkingRecordset = Store::Indicators(WholeText(UnitName), standard);
         QStringList texts, scales;
         QList<qint64> rows;
         while (WorkingRecordset.next()) {
@@ -382,14 +383,26 @@ void Rubricon::updateIndicator(const QString& unit, qint64 standard, const QStri
 void Rubricon::command1Click()
 {
     Guarded(this, [&] {
-        const QString text = Bench->text();
-        const QString scale = Meas->currentText();
-        const QString unit = UnitName->currentText();
+        // The boxes show a text stored before the length limit cut short;
+        // the indicator being edited and the unit chosen count whole.
+        const int selected = EditingIndicator ? selectedIndicator() : -1;
+        const QString storedText = selected >= 0 ? BenchMark->item(selected)->text() : QString();
+        const QString storedScale =
+            selected >= 0 && selected < Measures->count() ? Measures->item(selected)->text() : QString();
+        const QString text = WholeText(Bench, {storedText});
+        const QString scale = WholeText(Meas, {storedScale});
+        const QString unit = WholeText(UnitName);
         if (!AllPresent(this, {{text.trimmed(), QStringLiteral("لابد من كتابة مؤشر القياس")},
                                {scale.trimmed(), QStringLiteral("لابد من كتابة عدد مستويات القياس المطلوب")},
                                {unit.trimmed(), QStringLiteral("لابد من تحديد الوحدة المطلوب انشاء اداة القياس لها")}}))
             return;
-        const qint64 standard = MyDefs::StandardIdOf(Standard->currentText());
+        // A text stored already may be longer than a new one can be.
+        const bool listedUnit = UnitName->findText(unit, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+        if (!AllFit(this, {{text == storedText ? QString() : text, QStringLiteral("مؤشر القياس")},
+                           {scale == storedScale ? QString() : scale, QStringLiteral("مستويات القياس")},
+                           {listedUnit ? QString() : unit, QStringLiteral("الوحدة")}}))
+            return;
+        const qint64 standard = MyDefs::StandardIdOf(WholeText(Standard));
         if (standard == 0) {
             ShowMessage(this, QStringLiteral("لابد من اختيار المعيار المطلوب اضافة مؤشر له"));
             return;
@@ -477,7 +490,7 @@ static QString FoundCaption(const QString& level)
 void Rubricon::command4Click()
 {
     Guarded(this, [&] {
-        const QString standard = WithoutDiacritics(Standard->currentText());
+        const QString standard = WithoutDiacritics(WholeText(Standard));
         WorkingRecordset = Store::Verbs();
         bool found = false;
         QString level;

@@ -6,6 +6,7 @@
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
+#include "kit/TextLimit.h"
 #include "store/Store.h"
 
 #include <QLineEdit>
@@ -100,6 +101,11 @@ void StandardAdd::Store()
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 
     if (!AllPresent(this, {{grade, kNoGradeLevel}, {subject, kNoSubject}, {domain, kNoDomain}}))
+        return;
+    if (!AllFit(this, {{grade, QStringLiteral("المرحلة الدراسية")},
+                       {subject, QStringLiteral("المادة الدراسية")},
+                       {domain, QStringLiteral("مجال المعيار")},
+                       {text, QStringLiteral("المعيار")}}))
         return;
 
     Guarded(this, [&] {

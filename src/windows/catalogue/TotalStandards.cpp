@@ -9,6 +9,7 @@
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
+#include "kit/TextLimit.h"
 #include "store/MyDefs.h"
 #include "store/Store.h"
 
@@ -289,6 +290,8 @@ void TotalStandards::AddBenchMark()
                            {domain, kNoDomain},
                            {standard, kNoStandardForBenchMark}}))
         return;
+    if (!AllFit(this, {{benchMark, QStringLiteral("المؤشر الجديد")}}))
+        return;
 
     Guarded(this, [&] {
         // A benchmark text is filed once per standard text, whatever grade
@@ -308,7 +311,7 @@ void TotalStandards::PlaceStandardIntoUnit()
         const QString answer = AskText(this, kAskUnitName);
         // No name, no placement: rows under an empty name belong to no unit.
         // The question comes again at the next placement.
-        if (answer.isEmpty())
+        if (answer.isEmpty() || !AllFit(this, {{answer, QStringLiteral("اسم الوحدة")}}))
             return;
         MyDefs::ActiveUnitName = answer;
     }

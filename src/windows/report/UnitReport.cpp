@@ -7,12 +7,21 @@
 #include "store/StoreError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -145,7 +154,10 @@ QString DefaultExportFilePath()
 #ifdef Q_OS_WIN
     return QStringLiteral("C:\\Standards.xls");
 #else
-    return QDir(QDir::homePath()).filePath(QStringLiteral("Standards.xls"));
+    // The home folder the system names in HOME. Without one there is no
+    // place for the file (not the root folder): the empty text says so.
+    const QString home = qEnvironmentVariable("HOME");
+    return home.isEmpty() ? QString() : QDir(home).filePath(QStringLiteral("Standards.xls"));
 #endif
 }
 
@@ -160,18 +172,142 @@ void SetExportFilePath(const QString& path)
     ExportPathOverride() = path;
 }
 
+namespace {
+
+const QString kUnchanged = QStringLiteral(" لم يكتب شيء، وبقي الملف السابق كما كان.");
+
+[[noreturn]] void ExportFailed(const QString& path, const QString& why, const QString& systemText)
+{
+    QString reason = why + kUnchanged;
+    if (!systemText.isEmpty())
+        reason += QStringLiteral(" (") + systemText + QStringLiteral(")");
+    throw StoreError(QStringLiteral("تعذر إنشاء ملف التصدير:\n") + QDir::toNativeSeparators(path) +
+                     QStringLiteral("\n") + reason);
+}
+
+#ifdef Q_OS_UNIX
+// What a failure of the system means for the teacher, in a sentence.
+QString Explain(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("لا يسمح النظام للبرنامج بالكتابة في المجلد الذي يوضع فيه الملف (الصلاحيات).");
+    case EROFS:
+        return QStringLiteral("المجلد الذي يوضع فيه الملف على قرص للقراءة فقط.");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("القرص ممتلئ: لا توجد مساحة كافية لملف التصدير.");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("المجلد الذي يوضع فيه الملف غير موجود.");
+    case EISDIR:
+        return QStringLiteral("يوجد مجلد بهذا الاسم في مكان الملف.");
+    case ELOOP:
+        return QStringLiteral("الملف رابط رمزي يشير إلى ملف آخر، والبرنامج لا يكتب عبر الروابط.");
+    default:
+        return QStringLiteral("تعذرت الكتابة على القرص.");
+    }
+}
+
+[[noreturn]] void SystemFailed(const QString& path, int error)
+{
+    ExportFailed(path, Explain(error), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+#endif
+
+}  // namespace
+
 void WriteExportFile(const QString& path, const QByteArray& bytes)
 {
-    // Written to a temporary file beside it and put in place at the end, so a
-    // failed export never leaves half a file. Where no file can be created
-    // beside it, an existing file that may be written is written directly.
+    if (path.isEmpty())
+        ExportFailed(path,
+                     QStringLiteral("لا يعرف البرنامج مجلد المستخدم (متغير البيئة HOME غير محدد أو فارغ)، "
+                                    "فلا مكان لملف التصدير."),
+                     QString());
+#ifdef Q_OS_UNIX
+    // The new text goes into a file of its own beside the old one, which it
+    // replaces in one step once it is whole and on the disk: a failure at
+    // any point leaves the earlier file exactly as it was. There is no
+    // writing in place, not even where the folder takes no new file. A link
+    // is never written through: it could lead to any file at all.
+    const QString native = QDir::fromNativeSeparators(path);
+    const QByteArray target = QFile::encodeName(native);
+    struct stat status {};
+    bool replacing = false;
+    if (::lstat(target.constData(), &status) == 0) {
+        if (S_ISLNK(status.st_mode))
+            ExportFailed(path,
+                         QStringLiteral("الملف رابط رمزي يشير إلى ملف آخر، والبرنامج لا يكتب عبر الروابط حتى لا "
+                                        "يغير ملفا لم تقصده. احذف الرابط أو انقله ثم أعد التصدير."),
+                         QStringLiteral("Is a symbolic link"));
+        if (S_ISDIR(status.st_mode))
+            SystemFailed(path, EISDIR);
+        if (!S_ISREG(status.st_mode))
+            ExportFailed(path, QStringLiteral("في مكان الملف شيء ليس ملفا عاديا (أنبوب أو جهاز)."),
+                         QStringLiteral("Not a regular file"));
+        replacing = true;
+    } else if (errno != ENOENT) {
+        SystemFailed(path, errno);
+    }
+
+    const QFileInfo info(native);
+    static int made = 0;
+    const QByteArray temporary = QFile::encodeName(
+        QDir(info.absolutePath())
+            .filePath(QStringLiteral(".%1.%2-%3.part").arg(info.fileName()).arg(::getpid()).arg(++made)));
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        SystemFailed(path, errno);
+    // The new file keeps the permissions the teacher gave the old one.
+    bool written = (!replacing || ::fchmod(fd, status.st_mode & 07777) == 0) && WriteAll(fd, bytes) &&
+                   ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && ::rename(temporary.constData(), target.constData()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.constData());
+        SystemFailed(path, error);
+    }
+    // The new name on the disk too.
+    const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+#else
     QSaveFile file(QDir::fromNativeSeparators(path));
-    file.setDirectWriteFallback(true);
+    file.setDirectWriteFallback(false);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     if (!written) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw StoreError(QStringLiteral("تعذر إنشاء ملف التصدير:\n") + QDir::toNativeSeparators(path) +
-                         QStringLiteral("\n") + reason);
+        ExportFailed(path, QStringLiteral("تعذرت كتابة الملف."), reason);
     }
+#endif
 }

@@ -38,14 +38,17 @@ QString TextWithCrLf(const QPlainTextEdit* box);
 QByteArray ToWindows1256(const QString& text);
 
 // Where the export writes: "C:\Standards.xls" on Windows, Standards.xls in the
-// teacher's home folder elsewhere (no C: drive there).
+// teacher's home folder elsewhere (no C: drive there); the empty text when
+// the system names no home folder.
 QString DefaultExportFilePath();
 // The path the next export writes to.
 QString ExportFilePath();
 // Sends the export somewhere else (tests); the empty text restores the default.
 void SetExportFilePath(const QString& path);
 
-// Creates or replaces the file with these bytes. Throws StoreError with the
-// system's error text when the file cannot be created or written; an
-// existing file is then left as it was.
+// Creates or replaces the file with these bytes, through a new file beside
+// it that takes its place once whole. Throws StoreError when it cannot: a
+// sentence for the teacher (no home folder, a symbolic link, a folder in the
+// way, no permission, a full disk) and the system's own text; an existing
+// file is then left exactly as it was.
 void WriteExportFile(const QString& path, const QByteArray& bytes);

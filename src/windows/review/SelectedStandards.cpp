@@ -3,6 +3,7 @@
 #include "kit/Appearance.h"
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
+#include "kit/TextLimit.h"
 #include "windows/report/UnitReport.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
@@ -102,7 +103,7 @@ void SelectedStandards::unitNameClick()
     Guarded(this, [&] {
         Standards->clear();
         shownIndex_ = -1;
-        const QString text = UnitReportText(UnitStandRows(UnitName->currentText()), ReportForm::Review);
+        const QString text = UnitReportText(UnitStandRows(WholeText(UnitName)), ReportForm::Review);
         Standards->setPlainText(text);
         Standards->document()->setModified(false);
         shownIndex_ = UnitName->currentIndex();

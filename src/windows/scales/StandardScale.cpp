@@ -5,6 +5,7 @@
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
+#include "kit/TextLimit.h"
 #include "store/Store.h"
 
 #include <QLineEdit>
@@ -69,6 +70,10 @@ void StandardScale::saveGrade()
     if (!AllPresent(this, {{ScaleName->text(), QStringLiteral("لابد من ادخال اسم التدريج")},
                            {ScaleGrade->text(), QStringLiteral("لابد من ادخال اسم المؤشر")},
                            {ScaleValue->text(), QStringLiteral("لابد من ادخال قيمة المؤشر")}}))
+        return;
+    if (!AllFit(this, {{ScaleName->text(), QStringLiteral("اسم التدريج")},
+                       {ScaleGrade->text(), QStringLiteral("قيمة المؤشر")},
+                       {ScaleValue->text(), QStringLiteral("المعني")}}))
         return;
     Guarded(this, [&] {
         Store::SaveScaleGrade(ScaleName->text(), ScaleGrade->text(), ScaleValue->text());
