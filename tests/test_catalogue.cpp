@@ -266,7 +266,7 @@ TEST_F(CatalogueTest, LongListsMeasureOnlyTheEntriesOnScreen)
 
     // Choosing an entry there lists its benchmarks as anywhere else.
     Choose(standards, texts.at(2001));
-    EXPECT_EQ(Selected(standards), texts.at(2001));
+    EXPECT_EQ(SelectedText(standards), texts.at(2001));
 }
 
 TEST_F(CatalogueTest, EmptyCatalogueGivesEmptyLists)
