@@ -5,6 +5,7 @@
 // files, a full disk, a file left by a run killed in its last checkpoint,
 // where the work lives, the daily backup, and the real program ended by
 // signals.
+#include "store/Layout.h"
 #include "store/DatabaseFile.h"
 #include "store/MyDefs.h"
 #include "support/Fixtures.h"
@@ -562,8 +563,9 @@ TEST_F(StartTest, SignalsEndTheProgramAsItsExitButtonDoes)
         ASSERT_TRUE(program.waitForStarted());
 
         // Started: the older layout has been brought up to date.
+        const QString current = QString::number(Layout::FromScripts().version);
         QString version;
-        for (int i = 0; i < 600 && version != "2"; ++i) {
+        for (int i = 0; i < 600 && version != current; ++i) {
             QThread::msleep(50);
             QTemporaryDir copy;
             if (QFile::copy(DataPath(), copy.filePath("Data.mdb"))) {
@@ -571,7 +573,7 @@ TEST_F(StartTest, SignalsEndTheProgramAsItsExitButtonDoes)
                 version = engine.One("PRAGMA user_version");
             }
         }
-        EXPECT_EQ(version, "2") << "Data.mdb alone does not hold what the program saved at its start";
+        EXPECT_EQ(version, current) << "Data.mdb alone does not hold what the program saved at its start";
         // The day's backup comes right after; let the program reach its loop.
         QThread::msleep(500);
 
@@ -583,6 +585,6 @@ TEST_F(StartTest, SignalsEndTheProgramAsItsExitButtonDoes)
             EXPECT_FALSE(QFileInfo::exists(side)) << side.toStdString() << " left after signal " << signal;
         Engine engine(DataPath());
         EXPECT_EQ(engine.One("PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(engine.One("PRAGMA user_version"), "2");
+        EXPECT_EQ(engine.One("PRAGMA user_version"), current);
     }
 }
