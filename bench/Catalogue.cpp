@@ -316,6 +316,10 @@ void Make(const QString& path, int rows, bool scale)
     }
 
     writer.Finish();
+    // The program's first look makes the matching keys and the search index
+    // of every row, once, with the catalogue.
+    MyDefs::OpenCurriculumDatabaseAt(path);
+    MyDefs::CloseCurriculumDatabase();
 }
 
 }  // namespace Catalogue

@@ -16,6 +16,7 @@
 #include "Catalogue.h"
 #include "Harness.h"
 #include "Results.h"
+#include "Search.h"
 
 #include "windows/builder/ChoiceBox.h"
 #include "windows/builder/Rubricon.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv)
             RegisterDurability();
             RegisterReport(exportPath);
             RegisterPointer();
+            SearchBench::Register(world.catalogue, world.floor->Handle());
             RegisterStart(startFolder);
         }
         WritePlans(world.floor->Handle(), out.filePath(QStringLiteral("plans-%1%2.txt").arg(scale ? "scale-" : "").arg(rows)));

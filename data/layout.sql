@@ -118,6 +118,57 @@ INSERT INTO Places (GradeLevel, Subject, Domain)
 INSERT INTO PlaceStandards (GradeLevel, Subject, Domain, Standard)
   SELECT GradeLevel, Subject, Domain, Standard FROM Standards GROUP BY GradeLevel, Subject, Domain, Standard;
 
+-- What the program compares texts by (the duplicate rules, the catalogue
+-- search): each text of the catalogue in the matching form of the program's
+-- normaliser, which ignores short vowels, the forms of alif, the tatweel,
+-- the kind of digits and blanks, and letter case. The program works these
+-- forms out itself; the triggers below only note which rows of Standards
+-- changed, in plain SQL, so that any other tool can still write the table
+-- and the program catches up the next time it looks.
+--
+-- The fingerprints of each row's standard and benchmark (null for a missing
+-- text), through which the duplicate rules find their candidates.
+CREATE TABLE MatchKeys (
+  ID INTEGER PRIMARY KEY,
+  StandardKey INTEGER,
+  BenchMarkKey INTEGER
+);
+CREATE INDEX MatchKeysByKey ON MatchKeys (StandardKey, BenchMarkKey);
+-- The search index: for a standard's own row the standard's text, for a
+-- benchmark row the benchmark's text, in the matching form, indexed by
+-- every three characters so that any part of a word is found. It keeps no
+-- copy of the texts.
+CREATE VIRTUAL TABLE CatalogueSearch USING fts5(Text, content='', tokenize='trigram');
+-- Rows of Standards whose keys and search entry are not yet up to date.
+-- Indexed is 1 when the search index holds the row as OldStandard and
+-- OldBenchMarks give it (the entry the program must take out first).
+CREATE TABLE MatchPending (
+  ID INTEGER PRIMARY KEY,
+  Indexed INTEGER NOT NULL,
+  OldStandard TEXT,
+  OldBenchMarks TEXT
+);
+-- The first note of a row wins: it tells what the index held before.
+CREATE TRIGGER MatchOfNewStandard AFTER INSERT ON Standards
+BEGIN
+  INSERT OR IGNORE INTO MatchPending (ID, Indexed) VALUES (new.ID, 0);
+END;
+CREATE TRIGGER MatchOfChangedStandard AFTER UPDATE OF ID, Standard, BenchMarks ON Standards
+BEGIN
+  INSERT OR IGNORE INTO MatchPending (ID, Indexed, OldStandard, OldBenchMarks)
+    VALUES (old.ID, 1, old.Standard, old.BenchMarks);
+  INSERT OR IGNORE INTO MatchPending (ID, Indexed) VALUES (new.ID, 0);
+END;
+CREATE TRIGGER MatchOfRemovedStandard AFTER DELETE ON Standards
+BEGIN
+  INSERT OR IGNORE INTO MatchPending (ID, Indexed, OldStandard, OldBenchMarks)
+    VALUES (old.ID, 1, old.Standard, old.BenchMarks);
+END;
+-- Every row already stored waits for its keys: none in a new file, every
+-- row of a file of an earlier layout when it is brought up to this one (the
+-- program makes them right after).
+INSERT INTO MatchPending (ID, Indexed) SELECT ID, 0 FROM Standards;
+
 -- Saved queries the windows read by name. Each reads an index: the lists of
 -- distinct values step from one value to the next through the index, the
 -- filtered ones reach the index through their filter, so that no list costs

@@ -695,3 +695,45 @@ TEST_F(BuilderTest, ButtonsOpenTheScaleWindowAndClose)
 }
 
 }  // namespace
+
+TEST_F(BuilderTest, EachListedIndicatorShowsItsBloomLevel)
+{
+    db.Exec(QStringLiteral("INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES "
+                           "('وحدة ''الكسور''', 3, 'يُطبِّق القاعدة على الأشكال', NULL),"
+                           "('وحدة ''الكسور''', 3, 'يعـــدد أضلاع المثلث', NULL),"
+                           "('وحدة ''الكسور''', 3, 'يحلل', NULL);"));
+    Rubricon* w = Open();
+    ChooseFromPopup(w->UnitName, kUnit);
+    ChooseFromPopup(w->Standard, kS2);
+    const QString none = QStringLiteral("لا يحوي فعلا من افعال مستويات بلوم");
+    struct Case {
+        QString text;
+        QString level;  // empty: no verb
+    };
+    const std::vector<Case> listed = {
+        {QStringLiteral("يرسم مثلثا"), {}},
+        {QStringLiteral("يُطبِّق القاعدة على الأشكال"), QStringLiteral("التطبيق")},
+        {QStringLiteral("يعـــدد أضلاع المثلث"), QStringLiteral("التذكر")},
+        {QStringLiteral("يحلل"), {}},  // a verb that ends the text counts for nothing
+    };
+    ASSERT_EQ(w->BenchMark->count(), int(listed.size()));
+    for (int i = 0; i < int(listed.size()); ++i) {
+        SCOPED_TRACE(i);
+        const QListWidgetItem* item = w->BenchMark->item(i);
+        const QString line = listed[i].level.isEmpty() ? none : QStringLiteral("مستوى بلوم: ") + listed[i].level;
+        EXPECT_EQ(item->text(), listed[i].text);
+        EXPECT_EQ(item->toolTip(), listed[i].text + QLatin1Char('\n') + line);
+        EXPECT_EQ(item->data(Qt::AccessibleDescriptionRole).toString(), line);
+    }
+    // A new indicator and an edited one show their level at once.
+    Retype(w->Bench, QStringLiteral("يذكر خصائص المربع"));
+    Retype(w->Meas, QStringLiteral("خماسي"));
+    Add(w);
+    EXPECT_EQ(w->BenchMark->item(4)->toolTip(),
+              QStringLiteral("يذكر خصائص المربع\nمستوى بلوم: التذكر"));
+    w->BenchMark->setCurrentRow(0);
+    Retype(w->Bench, QStringLiteral("يُحلِّل الشكل"));
+    Add(w);
+    EXPECT_EQ(w->BenchMark->item(0)->toolTip(), QStringLiteral("يُحلِّل الشكل\nمستوى بلوم: التحليل"));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}

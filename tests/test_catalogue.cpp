@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -571,6 +573,231 @@ TEST_F(CatalogueTest, ControlsInKeyboardOrderBesideTheirCaptions)
     EXPECT_TRUE(Entries(benchMarks).isEmpty());
 }
 
+TEST_F(CatalogueTest, NearDuplicateBenchMarksGetTheDuplicateMessage)
+{
+    db.Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES "
+                           "('G2', 'Math', 'Numbers', 'S1', 'يحلل المسألة إلى أجزائها');"));
+    Narrow("G2", "Math", "Numbers", "S1");
+    struct Case {
+        const char* what;
+        QString text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"vowels and shadda", QStringLiteral("يُحلِّلُ المسألةَ إلى أجزائها"), true},
+        {"bare alif, ه for ة, ي for ى", QStringLiteral("يحلل المساله الي اجزائها"), true},
+        {"tatweel and blanks", QStringLiteral("  يحـــلل   المسألة\u00A0إلى أجزائها "), true},
+        {"Latin case", QStringLiteral("B1"), true},
+        {"another text", QStringLiteral("يحلل المسألة إلى أجزاء"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.messages.clear();
+        const int rows = db.Count("Standards");
+        AddBenchMark(c.text);
+        EXPECT_EQ(prompter.messages, c.refused ? QStringList({kBenchMarkExists}) : QStringList());
+        EXPECT_EQ(db.Count("Standards"), rows + (c.refused ? 0 : 1));
+        // Filed or refused, the text as typed joins the list.
+        EXPECT_EQ(Entries(benchMarks).last(), c.text);
+        EXPECT_TRUE(benchMark->text().isEmpty());
+    }
+}
+
+namespace {
+
+// A catalogue with words written in several of the ways teachers type them.
+const char* const kWordsCatalogue = R"(
+INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES
+ ('الصف الأول', 'الرياضيات', 'الأعداد', 'يقرأ الأعداد حتى ١٠٠', NULL),
+ ('الصف الأول', 'الرياضيات', 'الأعداد', 'يقرأ الأعداد حتى ١٠٠', 'يكتب الأعداد بالأرقام'),
+ ('الصف الأول', 'الرياضيات', 'الأعداد', 'يقرأ الأعداد حتى ١٠٠', 'يعد تصاعديا'),
+ ('الصف الأول', 'الرياضيات', 'الأشكال', 'يُسمّي الأشكال الهندسية', NULL),
+ ('الصف الثاني', 'العلوم', 'الحياة', 'يصنّف الكائنات الحيّة', NULL),
+ ('الصف الثاني', 'العلوم', 'الحياة', 'يصنّف الكائنات الحيّة', 'یذکر أمثلة على الكائنات الحية');
+)";
+
+}  // namespace
+
+class CatalogueSearchTest : public CatalogueTest {
+public:
+    void SetUp() override
+    {
+        db.Exec(QString::fromUtf8(kWordsCatalogue));
+        Open();
+        search = window->findChild<QLineEdit*>("Search");
+        results = window->findChild<QListWidget*>("SearchResults");
+        count = window->findChild<QLabel*>("SearchCount");
+        ASSERT_TRUE(search && results && count);
+    }
+
+    void OpenByKeyboard()
+    {
+        standards->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(search->isVisible());
+        ASSERT_TRUE(search->hasFocus());
+    }
+
+    QStringList FirstLines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < results->count(); ++i)
+            lines << results->item(i)->text().section(QLatin1Char('\n'), 0, 0);
+        return lines;
+    }
+
+    QLineEdit* search = nullptr;
+    QListWidget* results = nullptr;
+    QLabel* count = nullptr;
+};
+
+TEST_F(CatalogueSearchTest, ResultsComeAsTheTeacherTypes)
+{
+    EXPECT_FALSE(search->isVisible());
+    OpenByKeyboard();
+    EXPECT_EQ(search->accessibleName(), QStringLiteral("البحث في المعايير ومؤشرات القياس"));
+    EXPECT_EQ(results->accessibleName(), QStringLiteral("نتائج البحث"));
+    // Two letters are not enough to look up; the third finds.
+    TypeText(search, QStringLiteral("ال"));
+    EXPECT_EQ(results->count(), 0);
+    EXPECT_EQ(count->text(), QStringLiteral("اكتب ثلاثة أحرف على الأقل من كلمة"));
+    TypeText(search, QStringLiteral("اعداد"));
+    EXPECT_EQ(FirstLines(), QStringList({QStringLiteral("معيار: يقرأ الأعداد حتى ١٠٠"),
+                                         QStringLiteral("مؤشر: يكتب الأعداد بالأرقام")}));
+    // Each result names its grade level, subject and domain.
+    EXPECT_EQ(results->item(1)->text().section(QLatin1Char('\n'), 1),
+              QStringLiteral("الصف الأول › الرياضيات › الأعداد"));
+    EXPECT_EQ(count->text(), QStringLiteral("عدد النتائج: 2"));
+    // Words in any order, written any way.
+    struct Case {
+        QString typed;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {QStringLiteral("100 يقرا"), {QStringLiteral("معيار: يقرأ الأعداد حتى ١٠٠")}},
+        {QStringLiteral("الحيه الكائنات"),
+         {QStringLiteral("معيار: يصنّف الكائنات الحيّة"), QStringLiteral("مؤشر: یذکر أمثلة على الكائنات الحية")}},
+        {QStringLiteral("يذكر امثله"), {QStringLiteral("مؤشر: یذکر أمثلة على الكائنات الحية")}},
+        {QStringLiteral("يسمي الاشكال"), {QStringLiteral("معيار: يُسمّي الأشكال الهندسية")}},
+        {QStringLiteral("الهندسة الأعداد"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        search->clear();
+        TypeText(search, c.typed);
+        EXPECT_EQ(FirstLines(), c.found);
+    }
+    EXPECT_EQ(count->text(), QStringLiteral("لا توجد نتائج"));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(CatalogueSearchTest, ChoosingAResultChoosesItInTheListsAndPlacementWorksAtOnce)
+{
+    // A benchmark, chosen from the field with the arrow keys and Enter.
+    OpenByKeyboard();
+    TypeText(search, QStringLiteral("امثله"));
+    ASSERT_EQ(results->count(), 1);
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(grade->currentText(), QStringLiteral("الصف الثاني"));
+    EXPECT_EQ(subject->currentText(), QStringLiteral("العلوم"));
+    EXPECT_EQ(domain->currentText(), QStringLiteral("الحياة"));
+    EXPECT_EQ(SelectedText(standards), QStringLiteral("يصنّف الكائنات الحيّة"));
+    EXPECT_EQ(Entries(benchMarks), QStringList({QStringLiteral("یذکر أمثلة على الكائنات الحية")}));
+    EXPECT_EQ(SelectedText(benchMarks), QStringLiteral("یذکر أمثلة على الكائنات الحية"));
+    EXPECT_TRUE(benchMarks->hasFocus());
+
+    // A standard of another grade level, chosen in the list by the pointer;
+    // what stood below the old grade level is gone, as when the teacher
+    // chooses a grade level.
+    benchMark->setText(QStringLiteral("نص لم يحفظ"));
+    window->findChild<QPushButton*>("SearchButton")->click();
+    ASSERT_TRUE(search->isVisible());
+    search->clear();
+    TypeText(search, QStringLiteral("الاعداد"));
+    ASSERT_EQ(results->count(), 2);
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(grade->currentText(), QStringLiteral("الصف الأول"));
+    EXPECT_EQ(domain->currentText(), QStringLiteral("الأعداد"));
+    EXPECT_EQ(Entries(standards), QStringList({QStringLiteral("يقرأ الأعداد حتى ١٠٠")}));
+    EXPECT_EQ(SelectedText(standards), QStringLiteral("يقرأ الأعداد حتى ١٠٠"));
+    EXPECT_EQ(Entries(benchMarks), QStringList({QStringLiteral("يكتب الأعداد بالأرقام"), QStringLiteral("يعد تصاعديا")}));
+    EXPECT_TRUE(benchMark->text().isEmpty());
+
+    // Placing it into the unit works at once.
+    prompter.answers = {QStringLiteral("الوحدة")};
+    ClickHotSpot(window, 3);
+    EXPECT_EQ(UnitRows(), QList<QStringList>({{QStringLiteral("الوحدة"), "1", QStringLiteral("يكتب الأعداد بالأرقام")},
+                                              {QStringLiteral("الوحدة"), "1", QStringLiteral("يعد تصاعديا")}}));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(CatalogueSearchTest, EscapeClosesTheSearchAndGivesTheFocusBack)
+{
+    Narrow(QStringLiteral("الصف الأول"), QStringLiteral("الرياضيات"), QStringLiteral("الأعداد"));
+    const QStringList listed = Entries(standards);
+    domain->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(search->hasFocus());
+    TypeText(search, QStringLiteral("الكائنات"));
+    QTest::keyClick(results, Qt::Key_Escape);  // from the list as from the field
+    EXPECT_FALSE(search->isVisible());
+    // The selector has the focus back without being refilled or losing its choice.
+    EXPECT_TRUE(domain->hasFocus());
+    EXPECT_EQ(domain->currentText(), QStringLiteral("الأعداد"));
+    EXPECT_EQ(Entries(standards), listed);
+    // Opened again, the search keeps its words for another look.
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(search->text(), QStringLiteral("الكائنات"));
+    EXPECT_EQ(results->count(), 2);
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_FALSE(search->isVisible());
+    // The search opens over the lists and moves none of the window's controls.
+    EXPECT_EQ(standards->geometry(), QRect(407, 161, 372, 334));
+    EXPECT_EQ(benchMarks->geometry(), QRect(87, 162, 317, 290));
+    EXPECT_EQ(benchMark->geometry(), QRect(28, 461, 378, 34));
+    auto* button = window->findChild<QPushButton*>("SearchButton");
+    ASSERT_TRUE(button);
+    for (QWidget* control : std::initializer_list<QWidget*>{grade, subject, domain, standards, benchMarks, benchMark})
+        EXPECT_FALSE(button->geometry().intersects(control->geometry())) << control->objectName().toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(button->geometry().intersects(window->findChild<QWidget*>(QStringLiteral("Image1_%1").arg(i))->geometry()));
+    EXPECT_FALSE(button->accessibleName().isEmpty());
+}
+
+TEST_F(CatalogueSearchTest, AFailingSearchSaysWhyBelowItsList)
+{
+    // A file whose layout could not be brought up to date has no search
+    // index yet: the search says so once, not in a box at every letter.
+    db.Exec("DROP TABLE CatalogueSearch; DROP TABLE MatchPending;");
+    OpenByKeyboard();
+    TypeText(search, QStringLiteral("الأعداد"));
+    EXPECT_EQ(results->count(), 0);
+    EXPECT_TRUE(count->text().startsWith(QStringLiteral("البحث غير متاح بعد"))) << count->text().toStdString();
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(CatalogueSearchTest, AtMostFiftyAreShownAndTheRestCounted)
+{
+    Sql::Transaction transaction;
+    for (int i = 0; i < 75; ++i)
+        Sql::Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G', 'S', 'D', ?)"),
+                  {QStringLiteral("يطبق مهارة رقم %1").arg(i)});
+    transaction.Commit();
+    OpenByKeyboard();
+    TypeText(search, QStringLiteral("مهارة"));
+    EXPECT_EQ(results->count(), 50);
+    EXPECT_EQ(count->text(), QStringLiteral("تظهر أول 50 نتيجة، وغيرها 25"));
+    // The last result is reached from the field by the keyboard.
+    for (int i = 0; i < 60; ++i)
+        QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_EQ(results->currentRow(), 49);
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(SelectedText(standards), QStringLiteral("يطبق مهارة رقم 49"));
+}
+
 // ---------------------------------------------------------------------------
 // The new-standard window.
 
@@ -673,6 +900,35 @@ TEST_F(StandardAddTest, StoreFilesEachStandardTextOnce)
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(LastRow(), QList<QStringList>({{" ", " ", " ", "", "<null>"}}));
     EXPECT_EQ(Texts(), QStringList({"", "", "", ""}));
+}
+
+TEST_F(StandardAddTest, NearDuplicateStandardsGetTheDuplicateMessage)
+{
+    db.Exec(QStringLiteral("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES "
+                           "('G1', 'S', 'D', 'يقرأ الطالب الأعداد حتى ١٠٠٠٠ قراءة صحيحة');"));
+    struct Case {
+        const char* what;
+        QString text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"vowels", QStringLiteral("يَقْرَأُ الطالبُ الأعدادَ حتى ١٠٠٠٠ قراءةً صحيحةً"), true},
+        {"Western digits, bare alif, ي for ى, ه for ة", QStringLiteral("يقرا الطالب الاعداد حتي 10000 قراءه صحيحه"), true},
+        {"Persian digits and tatweel", QStringLiteral("يقـــرأ الطالب الأعداد حتى ۱۰۰۰۰ قراءة صحيحة"), true},
+        {"blanks of several kinds", QStringLiteral(" يقرأ الطالب\u00A0الأعداد \u2009حتى ١٠٠٠٠ قراءة صحيحة "), true},
+        {"a benchmark row's standard text, another case", QStringLiteral("s1"), true},
+        {"another number", QStringLiteral("يقرأ الطالب الأعداد حتى ١٠٠٠ قراءة صحيحة"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.messages.clear();
+        const int rows = db.Count("Standards");
+        Type({"G7", "Art", "Colour", c.text});
+        ClickHotSpot(window, 0);
+        EXPECT_EQ(prompter.messages, c.refused ? QStringList({kStandardExists}) : QStringList());
+        EXPECT_EQ(db.Count("Standards"), rows + (c.refused ? 0 : 1));
+        EXPECT_EQ(Texts(), QStringList({"", "", "", ""}));
+    }
 }
 
 TEST_F(StandardAddTest, KeyboardOrderAndCaptions)

@@ -1,6 +1,7 @@
 // The review window: a stored unit's outline, edited and copied to the
 // clipboard.
 #include "windows/review/SelectedStandards.h"
+#include "windows/review/BloomCoverageChart.h"
 #include "kit/HotSpot.h"
 #include "program/MainScreen.h"
 #include "kit/OpenWindows.h"
@@ -179,4 +180,79 @@ TEST_F(ReviewTest, ExitClosesAndTheNextShowLoadsAfresh)
     ShowActive(again);
     EXPECT_EQ(Std(again->findChild<QPlainTextEdit*>("Standards")->toPlainText()), "");
     EXPECT_EQ(again->findChild<QComboBox*>("UnitName")->count(), 2);
+}
+
+TEST_F(ReviewTest, ChoosingAUnitShowsItsBloomCoverage)
+{
+    db.Exec(QStringLiteral(
+        "INSERT INTO Levels (ArabicLevel) VALUES ('التذكر'), ('الفهم'), ('التحليل');"
+        "INSERT INTO Verbs (ArabicName, ArabicLevel) VALUES ('يذكر', 'التذكر'), ('يُحلِّل', 'التحليل'),"
+        " ('يفسر', 'الفهم');"
+        "INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES"
+        " ('الكسور', 3, 'يذكر أجزاء الكسر'), ('الكسور', 3, 'يحلل الكسر إلى أجزائه'),"
+        " ('الكسور', 3, 'يحـــلل المسألة'), ('الكسور', 3, 'يُحَلِّلُ الشكل'), ('الكسور', 3, 'يرسم كسرا'),"
+        " ('الكسور', 3, NULL), ('الكسور', 99, 'يذكر ما ليس في الفهرس');"));
+    ActivateAgain();
+    auto* chart = window->findChild<BloomCoverageChart*>("BloomCoverage");
+    ASSERT_TRUE(chart);
+    EXPECT_FALSE(chart->HasUnit());
+    // Beside the outline, moving none of the window's controls.
+    EXPECT_FALSE(chart->geometry().intersects(standards->geometry()));
+    EXPECT_FALSE(chart->geometry().intersects(unitName->geometry()));
+    for (HotSpot* spot : window->Image1)
+        EXPECT_FALSE(chart->geometry().intersects(spot->geometry()));
+
+    struct Case {
+        QString unit;
+        QVector<int> counts;  // التذكر, الفهم, التحليل
+        int withoutVerb;
+    };
+    const Case cases[] = {
+        // The row whose standard the catalogue lacks is not in the outline
+        // and not counted; a missing indicator text has no verb.
+        {QStringLiteral("الكسور"), {1, 0, 3}, 2},
+        {QStringLiteral("النبات"), {0, 0, 0}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Std(c.unit));
+        Choose(c.unit);
+        ASSERT_TRUE(chart->HasUnit());
+        EXPECT_EQ(chart->Shown().levels, QStringList({"التذكر", "الفهم", "التحليل"}));
+        EXPECT_EQ(chart->Shown().counts, c.counts);
+        EXPECT_EQ(chart->Shown().withoutVerb, c.withoutVerb);
+    }
+    Choose(QStringLiteral("الكسور"));
+    EXPECT_EQ(Std(chart->accessibleDescription()), Std(QStringLiteral("التذكر: 1، الفهم: 0، التحليل: 3، بلا فعل: 2")));
+
+    // The bars start at the right and are as long as their share; a level
+    // with no indicator has none.
+    const QRect most = chart->BarRect(2);
+    const QRect one = chart->BarRect(0);
+    const QRect none = chart->BarRect(1);
+    const QRect apart = chart->BarRect(3);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(one.right(), most.right());
+    EXPECT_EQ(apart.right(), most.right());
+    EXPECT_NEAR(one.width() * 3.0, most.width(), 3.0);
+    EXPECT_NEAR(apart.width() * 3.0, most.width() * 2.0, 3.0);
+    EXPECT_GT(most.top(), one.top());  // in the order of the levels
+    EXPECT_GT(apart.top(), most.top());
+    // What is drawn: the bars' colour inside each bar, not beyond its end.
+    const QImage image = chart->grab().toImage();
+    const auto teal = [&](const QPoint& at) {
+        const QColor c = image.pixelColor(at);
+        return c.green() > c.red() + 30 && c.blue() > c.red() + 30;
+    };
+    EXPECT_TRUE(teal(most.center()));
+    EXPECT_TRUE(teal(QPoint(one.left() + 3, one.center().y())));
+    EXPECT_FALSE(teal(QPoint(one.left() - 8, one.center().y())));
+    EXPECT_FALSE(teal(QPoint(most.right() - 3, (one.center().y() + most.center().y()) / 2)));
+
+    // Reached by the keyboard (the outline keeps Tab for its text, so
+    // backwards from the unit's list); coming back empties it.
+    unitName->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(chart->hasFocus());
+    ActivateAgain();
+    EXPECT_FALSE(chart->HasUnit());
 }

@@ -7,6 +7,7 @@
 // signals.
 #include "store/Layout.h"
 #include "store/DatabaseFile.h"
+#include "store/Layout.h"
 #include "store/MyDefs.h"
 #include "support/Fixtures.h"
 #include "support/Mounts.h"
@@ -585,6 +586,7 @@ TEST_F(StartTest, SignalsEndTheProgramAsItsExitButtonDoes)
             EXPECT_FALSE(QFileInfo::exists(side)) << side.toStdString() << " left after signal " << signal;
         Engine engine(DataPath());
         EXPECT_EQ(engine.One("PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(engine.One("PRAGMA user_version"), current);
+        // The layout the program brought the file up to at its start.
+        EXPECT_EQ(engine.One("PRAGMA user_version"), QString::number(Layout::FromScripts().version));
     }
 }

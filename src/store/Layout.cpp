@@ -63,6 +63,19 @@ Facts Read()
                     facts.required << object.name;
             }
 
+    // Each required object with its fields, as the scripts make them.
+    const QList<Object> all = ObjectsOf(scratch);
+    for (const QString& name : std::as_const(facts.required)) {
+        Required object{name, false, {}};
+        for (const Object& made : all)
+            if (made.name == name)
+                object.table = made.type == QLatin1String("table");
+        Sql::Rows columns = scratch.Run(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name});
+        while (columns.next())
+            object.fields << columns.value(0).toString();
+        facts.fields.append(object);
+    }
+
     Sql::Rows version = scratch.Run(QStringLiteral("PRAGMA user_version"));
     facts.version = version.next() ? version.value(0).toInt() : 0;
     return facts;

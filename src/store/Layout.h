@@ -14,10 +14,20 @@ struct Object {
     QString name;
 };
 
+// A table of the schema or a saved query, with its fields.
+struct Required {
+    QString name;
+    bool table = true;
+    QStringList fields;
+};
+
 struct Facts {
     // The tables of the schema and the saved queries: a file without one of
     // them is not the program's database.
     QStringList required;
+    // The same with every field each has, tables first, in the scripts'
+    // order: what the windows read.
+    QList<Required> fields;
     // What layout.sql makes (saved queries, derived tables, triggers and
     // indexes), in the order to drop them: rebuilt when a file has an
     // earlier layout.

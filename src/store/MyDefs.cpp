@@ -1,5 +1,6 @@
 #include "store/MyDefs.h"
 
+#include "store/CatalogueMatching.h"
 #include "store/DatabaseFile.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
@@ -42,11 +43,12 @@ QString Reason(int engineCode, const QString& fallback)
     return why.isEmpty() ? fallback : why;
 }
 
-// Gives a database of an earlier layout the saved queries, places and
-// triggers of this one, all at once or not at all: what layout.sql makes is
-// dropped and made anew. The stored rows are not touched. When the file is
-// busy the old layout stays: its saved queries yield the same rows, only more
-// slowly, and the next start tries again.
+// Gives a database of an earlier layout the saved queries, places, matching
+// keys and triggers of this one, all at once or not at all: what layout.sql
+// makes is dropped and made anew. The stored rows are not touched. When the
+// file is busy the old layout stays: its saved queries yield the same rows,
+// only more slowly, the duplicate rules compare the texts exactly as typed,
+// the search says it cannot work yet, and the next start tries again.
 void BringLayoutUpToDate()
 {
     const Layout::Facts& layout = Layout::FromScripts();
@@ -75,77 +77,44 @@ bool SyncToDisk(QFile& file)
 
 // The first column of each row of a statement run on the connection, or a
 // refusal of the start with the engine's reason.
-QStringList Pragma(sqlite3* handle, const QString& path, const QString& sql, const QVariantList& values = {})
+QStringList Pragma(const QString& path, const QString& sql, const QVariantList& values = {})
 {
-    sqlite3_stmt* statement = nullptr;
     QStringList rows;
-    int code = sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr);
-    for (int i = 0; code == SQLITE_OK && i < values.size(); ++i) {
-        const QByteArray text = values.at(i).toString().toUtf8();
-        code = sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
-    while (code == SQLITE_OK || code == SQLITE_ROW) {
-        code = sqlite3_step(statement);
-        if (code == SQLITE_ROW)
-            rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    }
-    if (code != SQLITE_DONE) {
-        const int failure = sqlite3_extended_errcode(handle);
-        const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_finalize(statement);
-        const int primary = failure & 0xff;
+    try {
+        Sql::Rows result = Sql::Run(sql, values);
+        while (result.next())
+            rows << result.value(0).toString();
+    } catch (const StoreError& error) {
+        const int primary = error.engineCode() & 0xff;
         const QString why = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB
                                 ? QStringLiteral("الملف ناقص أو تالف.")
-                                : Sql::ExplainFailure(failure);
-        throw StoreError(CannotOpen(path, why.isEmpty() ? QStringLiteral("الملف ليس قاعدة بيانات صالحة.") : why, text));
+                                : Sql::ExplainFailure(error.engineCode());
+        throw StoreError(CannotOpen(path, why.isEmpty() ? QStringLiteral("الملف ليس قاعدة بيانات صالحة.") : why,
+                                    error.engineText()));
     }
-    sqlite3_finalize(statement);
     return rows;
 }
 
 // The engine's own check of the file's structure: a file that has lost part
 // of itself is refused here, whatever its header says.
-void CheckWhole(sqlite3* handle, const QString& path)
+void CheckWhole(const QString& path)
 {
-    const QStringList result = Pragma(handle, path, QStringLiteral("PRAGMA quick_check"));
+    const QStringList result = Pragma(path, QStringLiteral("PRAGMA quick_check"));
     if (result != QStringList{QStringLiteral("ok")})
         throw StoreError(CannotOpen(path, QStringLiteral("الملف ناقص أو تالف."),
                                     result.isEmpty() ? QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT))
                                                      : result.first()));
 }
 
-// The tables and saved queries the windows read, each with every field that
-// some window reads from it.
-struct RequiredObject {
-    const char* name;
-    bool table;
-    std::initializer_list<const char*> fields;
-};
-const RequiredObject kRequired[] = {
-    {"Standards", true, {"ID", "GradeLevel", "Subject", "Domain", "Standard", "BenchMarks"}},
-    {"UnitStandards", true, {"UnitName", "Standard", "BenchMark", "Scale"}},
-    {"ScaleGrades", true, {"ScaleName", "ScaleGrade", "ScaleValue"}},
-    {"Levels", true, {"ArabicLevel"}},
-    {"Verbs", true, {"ArabicName", "ArabicLevel", "ArabicLevelNotes"}},
-    {"GradeLevelGrouped", false, {"GradeLevel"}},
-    {"SubjectGrouped", false, {"GradeLevel", "Subject"}},
-    {"DomainGrouped", false, {"GradeLevel", "Subject", "Domain"}},
-    {"StandardGrouped", false, {"GradeLevel", "Subject", "Domain", "Standard"}},
-    {"UnitGrouped", false, {"UnitName"}},
-    {"UnitStandardGrouped", false, {"UnitName", "Standard"}},
-    {"ScaleGrouped", false, {"ScaleName"}},
-    {"UnitStand", false, {"UnitName", "Subject", "Domain", "Standard", "BenchMark", "Scale"}},
-};
-
 enum class ObjectKind { Tables, SavedQueries };
 
 // Every table (or saved query) is there with every field the windows read
 // from it. Names are compared without regard to case, as the windows read
 // fields. The message names each missing object and field.
-void CheckObjects(sqlite3* handle, const QString& path, ObjectKind kind)
+void CheckObjects(const QString& path, ObjectKind kind)
 {
     QStringList present;
-    for (const QString& name : Pragma(handle, path, QStringLiteral("SELECT name FROM sqlite_master "
+    for (const QString& name : Pragma(path, QStringLiteral("SELECT name FROM sqlite_master "
                                                                    "WHERE type IN ('table', 'view')")))
         present << name.toLower();
     QStringList missing;
@@ -159,10 +128,10 @@ void CheckObjects(sqlite3* handle, const QString& path, ObjectKind kind)
                                         QStringLiteral("missing: ") + missing.join(QStringLiteral(", "))));
     }
     QStringList sentences;
-    for (const RequiredObject& object : kRequired) {
+    for (const Layout::Required& object : Layout::FromScripts().fields) {
         if (object.table != (kind == ObjectKind::Tables))
             continue;
-        const QString name = QString::fromLatin1(object.name);
+        const QString& name = object.name;
         const QString what = object.table ? QStringLiteral("الجدول") : QStringLiteral("الاستعلام المحفوظ");
         if (!present.contains(name.toLower())) {
             sentences << QStringLiteral("%1 \"%2\" غير موجود.").arg(what, name);
@@ -171,7 +140,7 @@ void CheckObjects(sqlite3* handle, const QString& path, ObjectKind kind)
         }
         QStringList fields;
         try {
-            for (const QString& field : Pragma(handle, path, QStringLiteral("SELECT name FROM pragma_table_info(?)"),
+            for (const QString& field : Pragma(path, QStringLiteral("SELECT name FROM pragma_table_info(?)"),
                                                {name}))
                 fields << field.toLower();
         } catch (const StoreError&) {
@@ -180,10 +149,10 @@ void CheckObjects(sqlite3* handle, const QString& path, ObjectKind kind)
             missing << name;
             continue;
         }
-        for (const char* field : object.fields) {
-            if (!fields.contains(QString::fromLatin1(field).toLower())) {
-                sentences << QStringLiteral("%1 \"%2\" ينقصه الحقل \"%3\".").arg(what, name, QString::fromLatin1(field));
-                missing << name + QLatin1Char('.') + QString::fromLatin1(field);
+        for (const QString& field : object.fields) {
+            if (!fields.contains(field.toLower())) {
+                sentences << QStringLiteral("%1 \"%2\" ينقصه الحقل \"%3\".").arg(what, name, field);
+                missing << name + QLatin1Char('.') + field;
             }
         }
     }
@@ -201,11 +170,11 @@ void CheckObjects(sqlite3* handle, const QString& path, ObjectKind kind)
 // syncs the file. A copy of Data.mdb alone, taken between two actions, then
 // holds everything saved; the log keeps its other use, that another program
 // reading the file never holds up a save.
-void SaveIntoTheFileAtEachCommit(sqlite3* handle, const QString& path)
+void SaveIntoTheFileAtEachCommit(const QString& path)
 {
-    Pragma(handle, path, QStringLiteral("PRAGMA journal_mode = WAL"));
-    Pragma(handle, path, QStringLiteral("PRAGMA synchronous = FULL"));
-    Pragma(handle, path, QStringLiteral("PRAGMA wal_autocheckpoint = 1"));
+    Pragma(path, QStringLiteral("PRAGMA journal_mode = WAL"));
+    Pragma(path, QStringLiteral("PRAGMA synchronous = FULL"));
+    Pragma(path, QStringLiteral("PRAGMA wal_autocheckpoint = 1"));
 }
 
 // Closes a database the start refused, leaving the folder as it was: the
@@ -269,15 +238,21 @@ void OpenCurriculumDatabaseAt(const QString& path)
     // interrupted run left in the side files, and it says whether the
     // database is whole and holds what the windows read.
     try {
-        sqlite3* handle = Sql::Current()->Handle();
-        CheckWhole(handle, path);
-        CheckObjects(handle, path, ObjectKind::Tables);
-        SaveIntoTheFileAtEachCommit(handle, path);
+        CheckWhole(path);
+        CheckObjects(path, ObjectKind::Tables);
+        SaveIntoTheFileAtEachCommit(path);
         BringLayoutUpToDate();
-        CheckObjects(handle, path, ObjectKind::SavedQueries);
+        CheckObjects(path, ObjectKind::SavedQueries);
     } catch (const StoreError&) {
         CloseRefused(path, sideFilesBefore);
         throw;
+    }
+    // Rows another tool wrote since the last run get their matching keys
+    // now. A file busy with another program keeps them for the next look.
+    try {
+        CatalogueMatching::CatchUp();
+    } catch (const StoreError& error) {
+        qInfo("The matching keys are caught up later: %s", qUtf8Printable(error.text()));
     }
 }
 

@@ -74,7 +74,8 @@ sqlite3* OpenHandle()
 StoreError FailureOf(sqlite3* handle)
 {
     const int code = sqlite3_extended_errcode(handle);
-    return StoreError(DescribeFailure(code, QString::fromUtf8(sqlite3_errmsg(handle))), code);
+    const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
+    return StoreError(DescribeFailure(code, text), code, text);
 }
 
 [[noreturn]] void Fail(sqlite3* handle)
@@ -269,6 +270,11 @@ QString DescribeFailure(int engineCode, const QString& engineText)
     if (!why.isEmpty())
         text = why + QStringLiteral("\n") + text;
     return QStringLiteral("تعذر تنفيذ العملية على قاعدة البيانات:\n") + text;
+}
+
+bool InTransaction()
+{
+    return sqlite3_get_autocommit(OpenHandle()) == 0;
 }
 
 Connection::Connection(const QString& path, Mode mode)

@@ -65,6 +65,9 @@ QVariant Scalar(const QString& text, const QVariantList& values = {});
 // True when the statement yields at least one row.
 bool HasRow(const QString& text, const QVariantList& values = {});
 
+// True while a transaction is open on the program's database.
+bool InTransaction();
+
 // The rowid of the row the last INSERT on the program's database wrote.
 qint64 LastInsertedRow();
 // The number of rows the last INSERT, UPDATE or DELETE changed.

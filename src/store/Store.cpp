@@ -1,6 +1,8 @@
 #include "store/Store.h"
 
 #include "store/Layout.h"
+#include "store/CatalogueMatching.h"
+
 #include "store/MyDefs.h"
 #include "store/Sql.h"
 
@@ -76,11 +78,6 @@ void Exec(const Statement& statement, const QVariantList& values)
     Sql::Exec(TextOf(statement), values);
 }
 
-bool HasRow(const Statement& statement, const QVariantList& values)
-{
-    return Sql::HasRow(TextOf(statement), values);
-}
-
 }  // namespace
 
 Sql::Rows GradeLevelGrouped()
@@ -109,22 +106,18 @@ Sql::Rows BenchMarksOf(const QString& gradeLevel, const QString& subject, const 
     return Run(kBenchMarks, {gradeLevel, subject, domain, standard});
 }
 
+// The duplicate rules compare the texts through the normaliser: see
+// store/CatalogueMatching.h.
 bool FileBenchMark(const QString& gradeLevel, const QString& subject, const QString& domain,
                    const QString& standard, const QString& benchMark)
 {
-    if (HasRow(kBenchMarkFiled, {standard, benchMark}))
-        return false;
-    Exec(kFileBenchMark, {gradeLevel, standard, subject, domain, benchMark});
-    return true;
+    return CatalogueMatching::FileBenchMark(gradeLevel, subject, domain, standard, benchMark);
 }
 
 bool FileStandard(const QString& gradeLevel, const QString& subject, const QString& domain,
                   const QString& standard)
 {
-    if (HasRow(kStandardFiled, {standard}))
-        return false;
-    Exec(kFileStandard, {gradeLevel, standard, subject, domain});
-    return true;
+    return CatalogueMatching::FileStandard(gradeLevel, subject, domain, standard);
 }
 
 void PlaceStandard(const QString& unitName, const QString& standard, const QStringList& benchMarks)
@@ -200,11 +193,17 @@ Sql::Rows UnitStand(const QString& unitName)
 
 const std::vector<Statement>& Statements()
 {
-    static const std::vector<Statement> all = {
-        kGradeLevels, kSubjects,       kDomains,      kStandards,     kBenchMarks,      kBenchMarkFiled,
-        kFileBenchMark, kStandardFiled, kFileStandard, kStandardIdOf, kStandardNameOf,  kPlaceRow,
-        kLevels,       kUnits,          kScales,       kUnitStandards, kIndicators,      kAddIndicator,
-        kUpdateIndicator, kDeleteIndicator, kVerbsOfLevel, kVerbs,    kSaveScaleGrade,  kUnitStand};
+    static const std::vector<Statement> all = [] {
+        std::vector<Statement> list = {
+            kGradeLevels, kSubjects,       kDomains,      kStandards,     kBenchMarks,      kBenchMarkFiled,
+            kFileBenchMark, kStandardFiled, kFileStandard, kStandardIdOf, kStandardNameOf,  kPlaceRow,
+            kLevels,       kUnits,          kScales,       kUnitStandards, kIndicators,      kAddIndicator,
+            kUpdateIndicator, kDeleteIndicator, kVerbsOfLevel, kVerbs,    kSaveScaleGrade,  kUnitStand};
+        // The duplicate rules and the catalogue search.
+        const std::vector<Statement>& matching = CatalogueMatching::Statements();
+        list.insert(list.end(), matching.begin(), matching.end());
+        return list;
+    }();
     return all;
 }
 

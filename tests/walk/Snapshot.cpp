@@ -1,5 +1,6 @@
 #include "walk/Snapshot.h"
 
+#include "store/Normaliser.h"
 #include "store/Sql.h"
 #include "walk/Texts.h"
 
@@ -104,18 +105,29 @@ qint64 StandardIdIn(const Snapshot& s, const QString& text)
     return 0;
 }
 
+// Whether a stored cell is a text of this matching form: the duplicate
+// rules compare texts as the normaliser gives them.
+static bool SameForm(const Cell& cell, const QString& form)
+{
+    return cell.type == 't' && Normaliser::ForMatching(QString::fromUtf8(cell.bytes)) == form;
+}
+
 bool BenchMarkFiled(const Snapshot& s, const QString& standard, const QString& benchMark)
 {
-    const Cell st = Text(standard), bm = Text(benchMark);
+    const QString st = Normaliser::ForMatching(standard), bm = Normaliser::ForMatching(benchMark);
     for (const auto& [id, row] : s.tables[TStandards])
-        if (row[SStandard] == st && row[SBenchMarks] == bm)
+        if (SameForm(row[SStandard], st) && SameForm(row[SBenchMarks], bm))
             return true;
     return false;
 }
 
 bool StandardFiled(const Snapshot& s, const QString& standard)
 {
-    return StandardIdIn(s, standard) != 0;
+    const QString form = Normaliser::ForMatching(standard);
+    for (const auto& [id, row] : s.tables[TStandards])
+        if (SameForm(row[SStandard], form))
+            return true;
+    return false;
 }
 
 qint64 ListedIndicator(const Snapshot& s, const QListWidgetItem* entry)

@@ -9,6 +9,7 @@
 #include "kit/Prompter.h"
 #include "kit/TextLimit.h"
 #include "kit/OpenWindows.h"
+#include "store/Bloom.h"
 #include "store/MyDefs.h"
 #include "store/Store.h"
 
@@ -100,6 +101,8 @@ QListWidgetItem* Entry(const QString& text)
 // row, whatever its twins or the Standard box say.
 const int kStoredRow = Qt::UserRole;
 const int kStoredText = Qt::UserRole + 1;
+// The Bloom level of the indicator's verb, or nothing.
+const int kBloomLevel = Qt::UserRole + 2;
 
 QListWidgetItem* IndicatorEntry(const QString& text, qint64 row)
 {
@@ -107,6 +110,19 @@ QListWidgetItem* IndicatorEntry(const QString& text, qint64 row)
     item->setData(kStoredRow, row);
     item->setData(kStoredText, text);
     return item;
+}
+
+// What an indicator's tooltip says: the whole text, and the level of Bloom's
+// taxonomy its verb belongs to (the verb check's rule), or that it has no
+// verb of the table. The level is also kept with the entry.
+void ShowLevel(QListWidgetItem* item, const QVector<Bloom::Verb>& verbs)
+{
+    const std::optional<QString> level = Bloom::LevelOf(item->text(), verbs);
+    const QString line = level ? QStringLiteral("مستوى بلوم: ") + *level
+                               : QStringLiteral("لا يحوي فعلا من افعال مستويات بلوم");
+    item->setToolTip(item->text() + QLatin1Char('\n') + line);
+    item->setData(kBloomLevel, level ? QVariant(*level) : QVariant());
+    item->setData(Qt::AccessibleDescriptionRole, line);
 }
 
 ChoiceBox* MakeChoice(QWidget* parent, const char* name, const QRect& rect)
@@ -142,19 +158,6 @@ PictureLayout Rubricon::Layout()
         {QRect(648, 98, 134, 30), QStringLiteral("نتيجة القياس"), 12, right},
     };
     return layout;
-}
-
-QString Rubricon::WithoutDiacritics(const QString& text)
-{
-    QString plain;
-    plain.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640)
-            continue;
-        plain.append(c);
-    }
-    return plain;
 }
 
 Rubricon::Rubricon(QWidget* parent) : ProgramWindow("Rubricon", QStringLiteral("تقييم المؤشرات"), parent)
@@ -291,21 +294,15 @@ void Rubricon::standardClick()
             texts << Sql::Text(WorkingRecordset, "BenchMark");
             scales << Sql::Text(WorkingRecordset, "Scale").trimmed();
         }
+        const QVector<Bloom::Verb> verbs = Bloom::Verbs();
         syncing_ = true;
         BenchMark->clear();
         Measures->clear();
-        // Each list takes its entries at once; the indicators' rows are then
-        // put on the entries just made, which the lists lay out and paint
-        // afterwards anyway, so the entries' changes go unannounced.
-        BenchMark->addItems(texts);
-        Measures->addItems(scales);
-        {
-            const QSignalBlocker quiet(BenchMark->model());
-            for (int i = 0; i < texts.size(); ++i) {
-                QListWidgetItem* item = BenchMark->item(i);
-                item->setData(kStoredRow, rows.at(i));
-                item->setData(kStoredText, texts.at(i));
-            }
+        for (int i = 0; i < texts.size(); ++i) {
+            QListWidgetItem* indicator = IndicatorEntry(texts.at(i), rows.at(i));
+            ShowLevel(indicator, verbs);
+            BenchMark->addItem(indicator);
+            Measures->addItem(Entry(scales.at(i)));
         }
         syncing_ = false;
         leaveIndicator();
@@ -374,6 +371,7 @@ void Rubricon::updateIndicator(const QString& unit, qint64 standard, const QStri
     item->setText(text);
     item->setData(kStoredRow, written);
     item->setData(kStoredText, text);
+    ShowLevel(item, Bloom::Verbs());
     Measures->item(row)->setText(scale.trimmed());
 }
 
@@ -412,8 +410,10 @@ void Rubricon::command1Click()
             updateIndicator(unit, standard, text, scale);
         } else {
             const qint64 stored = addIndicator(unit, standard, text, scale);
+            QListWidgetItem* indicator = IndicatorEntry(text, stored);
+            ShowLevel(indicator, Bloom::Verbs());
             syncing_ = true;
-            BenchMark->addItem(IndicatorEntry(text, stored));
+            BenchMark->addItem(indicator);
             Measures->addItem(Entry(scale.trimmed()));
             syncing_ = false;
         }
@@ -485,34 +485,19 @@ static QString FoundCaption(const QString& level)
 
 // "قيم": finds which level of Bloom's taxonomy the standard's verb belongs
 // to. A verb counts when it is followed by a blank somewhere in the
-// standard's text; the first verb of the table that occurs decides. Short
-// vowels and the tatweel are ignored on both sides.
+// standard's text; the first verb of the table that occurs decides. Both
+// are compared in their matching forms, so short vowels, the tatweel, the
+// forms of alif and the like do not matter.
 void Rubricon::command4Click()
 {
     Guarded(this, [&] {
-        const QString standard = WithoutDiacritics(WholeText(Standard));
-        WorkingRecordset = Store::Verbs();
-        bool found = false;
-        QString level;
-        while (!found && WorkingRecordset.next()) {
-            const QString verb = WithoutDiacritics(Sql::Text(WorkingRecordset, "ArabicName"));
-            // A verb without letters is no verb: its pattern would be a bare blank.
-            if (verb.isEmpty())
-                continue;
-            if (standard.contains(verb + QLatin1Char(' '), Qt::CaseInsensitive)) {
-                found = true;
-                level = Sql::Text(WorkingRecordset, "ArabicLevel");
-            }
-        }
-        // Released at once: a result left open would hold back what this
-        // connection writes next.
-        WorkingRecordset.finish();
-        if (!found) {
+        const std::optional<QString> level = Bloom::LevelOf(WholeText(Standard), Bloom::Verbs());
+        if (!level) {
             Valuation->setText(QStringLiteral("قم بمراجعة افعال مستويات بلوم من القائمة الجانبية"));
             return;
         }
-        Valuation->setText(FoundCaption(level));
-        Level->setEditText(level);
+        Valuation->setText(FoundCaption(*level));
+        Level->setEditText(*level);
         showLevelVerbs();
     });
 }

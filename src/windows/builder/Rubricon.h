@@ -25,11 +25,6 @@ public:
     // The painted background: the two panels and the captions of the fields.
     static PictureLayout Layout();
 
-    // Removes the Arabic short vowels and other marks (U+064B to U+065F,
-    // U+0670) and the tatweel (U+0640), so that a vowelled text and a plain
-    // one compare equal.
-    static QString WithoutDiacritics(const QString& text);
-
     ChoiceBox* UnitName = nullptr;
     ChoiceBox* Standard = nullptr;
     QPushButton* Command4 = nullptr;

@@ -110,7 +110,8 @@ void StandardAdd::Store()
 
     Guarded(this, [&] {
         // A standard text is filed once in the whole catalogue, whatever
-        // grade level, subject and domain it was filed under before.
+        // grade level, subject and domain it was filed under before, and
+        // however it was typed (vowelled, another form of alif, ...).
         if (!Store::FileStandard(grade, subject, domain, text))
             ShowMessage(this, kStandardExists);
         // Filed or refused as a duplicate, the boxes are ready for the next

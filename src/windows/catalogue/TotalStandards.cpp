@@ -9,15 +9,25 @@
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
+#include "store/CatalogueMatching.h"
 #include "kit/TextLimit.h"
 #include "store/MyDefs.h"
 #include "store/Store.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 using namespace CatalogueTexts;
 
@@ -76,6 +86,25 @@ protected:
         WrappedList::focusInEvent(event);
         if (selectedItems().isEmpty())
             selectionModel()->clearCurrentIndex();
+    }
+};
+
+// The search's panel: a rounded sheet of the window's paper, framed in teal,
+// painted directly (a style sheet would slow every result list's painting).
+class SearchSheet : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath sheet;
+        sheet.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+        p.fillPath(sheet, Palette::Paper);
+        p.setPen(QPen(Palette::TealLight, 2));
+        p.drawPath(sheet);
     }
 };
 
@@ -161,12 +190,264 @@ TotalStandards::TotalStandards(QWidget* parent)
     Subject->installEventFilter(this);
     Domain->installEventFilter(this);
 
+    BuildSearch();
+
     for (HotSpot* spot : Image1)
         spot->raise();
 }
 
+// The search: a small button in the free corner left of the benchmarks'
+// caption, and a panel laid over the lists while it is open, so that no
+// control of the window moves.
+void TotalStandards::BuildSearch()
+{
+    const QString buttonStyle =
+        QStringLiteral("QPushButton { color: white; border: 1px solid %1; border-radius: 7px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3); }"
+                       "QPushButton:hover, QPushButton:focus { border: 2px solid %4; }"
+                       "QPushButton:pressed { background: %1; }")
+            .arg(Palette::TealDark.name(), Palette::TealLight.name(), Palette::Teal.name(), Palette::Gold.name());
+
+    SearchButton = new QPushButton(QStringLiteral("بحث"), this);
+    SearchButton->setObjectName(QStringLiteral("SearchButton"));
+    SearchButton->setGeometry(22, 124, 60, 32);
+    SearchButton->setFont(ArabicFont(11, true));
+    SearchButton->setStyleSheet(buttonStyle);
+    SearchButton->setToolTip(QStringLiteral("البحث في المعايير ومؤشرات القياس (Ctrl+F)"));
+    SearchButton->setAccessibleName(QStringLiteral("بحث في المعايير ومؤشرات القياس"));
+    connect(SearchButton, &QPushButton::clicked, this, &TotalStandards::OpenSearch);
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &TotalStandards::OpenSearch);
+
+    SearchPanel = new SearchSheet(this);
+    SearchPanel->setObjectName(QStringLiteral("SearchPanel"));
+    SearchPanel->setGeometry(14, 110, 771, 387);
+    auto* lines = new QVBoxLayout(SearchPanel);
+    lines->setContentsMargins(10, 10, 10, 8);
+    lines->setSpacing(6);
+
+    Search = new QLineEdit(SearchPanel);
+    Search->setObjectName(QStringLiteral("Search"));
+    Search->setFont(ArabicFont(13));
+    Search->setPlaceholderText(QStringLiteral("اكتب كلمات من المعيار أو المؤشر، بأي ترتيب"));
+    Search->setAccessibleName(QStringLiteral("البحث في المعايير ومؤشرات القياس"));
+    Search->setClearButtonEnabled(true);
+    Search->installEventFilter(this);
+    lines->addWidget(Search);
+
+    SearchResults = new QListWidget(SearchPanel);
+    SearchResults->setObjectName(QStringLiteral("SearchResults"));
+    SearchResults->setAccessibleName(QStringLiteral("نتائج البحث"));
+    SearchResults->setFont(ArabicFont(11));
+    SearchResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every result is two lines, its text cut to the width (whole in its
+    // tooltip), so the list lays out without measuring each entry.
+    SearchResults->setWordWrap(false);
+    SearchResults->setUniformItemSizes(true);
+    SearchResults->setSpacing(2);
+    SearchResults->setAlternatingRowColors(true);
+    SearchResults->setTextElideMode(Qt::ElideRight);
+    SearchResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SearchResults->installEventFilter(this);
+    lines->addWidget(SearchResults, 1);
+
+    auto* foot = new QHBoxLayout;
+    SearchCount = new QLabel(SearchPanel);
+    SearchCount->setObjectName(QStringLiteral("SearchCount"));
+    SearchCount->setFont(ArabicFont(11, true));
+    SearchCount->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    QPalette ink = SearchCount->palette();
+    ink.setColor(QPalette::WindowText, Palette::Teal);
+    SearchCount->setPalette(ink);
+    SearchCount->setAccessibleName(QStringLiteral("عدد النتائج"));
+    foot->addWidget(SearchCount, 1);
+    SearchClose = new QPushButton(QStringLiteral("إغلاق البحث"), SearchPanel);
+    SearchClose->setObjectName(QStringLiteral("SearchClose"));
+    SearchClose->setFont(ArabicFont(11, true));
+    SearchClose->setStyleSheet(buttonStyle);
+    SearchClose->setFixedSize(110, 28);
+    SearchClose->setToolTip(QStringLiteral("إغلاق البحث (Esc)"));
+    SearchClose->setAccessibleName(QStringLiteral("إغلاق البحث"));
+    foot->addWidget(SearchClose);
+    lines->addLayout(foot);
+    connect(SearchClose, &QPushButton::clicked, this, &TotalStandards::CloseSearch);
+
+    setTabOrder(BenchMark, SearchButton);
+    setTabOrder(SearchButton, Search);
+    setTabOrder(Search, SearchResults);
+    setTabOrder(SearchResults, SearchClose);
+
+    // Results as the teacher types; a click or Enter chooses one.
+    connect(Search, &QLineEdit::textChanged, this, [this] { RunSearch(); });
+    connect(SearchResults, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ChooseResult(SearchResults->row(item)); });
+    SearchPanel->hide();
+}
+
+void TotalStandards::OpenSearch()
+{
+    if (!SearchPanel->isVisible()) {
+        focusBeforeSearch_ = focusWidget();
+        SearchPanel->show();
+        SearchPanel->raise();
+    }
+    Search->setFocus(Qt::ShortcutFocusReason);
+    Search->selectAll();
+}
+
+void TotalStandards::CloseSearch()
+{
+    if (!SearchPanel->isVisible())
+        return;
+    SearchPanel->hide();
+    QWidget* back = focusBeforeSearch_ && focusBeforeSearch_->isVisible() && !SearchPanel->isAncestorOf(focusBeforeSearch_)
+                        ? focusBeforeSearch_.data()
+                        : static_cast<QWidget*>(SearchButton);
+    // Giving back the focus is no visit of the selector: its list stays.
+    back->setFocus(Qt::PopupFocusReason);
+}
+
+// A search that fails says why below its list rather than in a message box,
+// which would come back at every letter typed.
+void TotalStandards::RunSearch()
+{
+    try {
+        const QString typed = Search->text();
+        const CatalogueMatching::Found found = CatalogueMatching::Search(typed, kShownResults);
+        hits_ = found.hits;
+        {
+            const QSignalBlocker quiet(SearchResults);
+            SearchResults->clear();
+            for (const CatalogueMatching::Hit& hit : hits_) {
+                const QString place = QStringList{hit.gradeLevel, hit.subject, hit.domain}.join(QStringLiteral(" › "));
+                const QString text = hit.benchMark ? QStringLiteral("مؤشر: ") + *hit.benchMark
+                                                   : QStringLiteral("معيار: ") + hit.standard;
+                auto* item = new QListWidgetItem(text + QLatin1Char('\n') + place);
+                item->setToolTip(hit.benchMark ? *hit.benchMark + QStringLiteral("\nالمعيار: ") + hit.standard
+                                               : hit.standard);
+                SearchResults->addItem(item);
+            }
+        }
+        if (!hits_.isEmpty())
+            SearchResults->setCurrentRow(0);
+        QString count;
+        if (!found.more) {
+            if (!hits_.isEmpty())
+                count = QStringLiteral("عدد النتائج: %1").arg(hits_.size());
+            else if (!typed.trimmed().isEmpty())
+                count = CatalogueMatching::Searchable(typed) ? QStringLiteral("لا توجد نتائج")
+                                                             : QStringLiteral("اكتب ثلاثة أحرف على الأقل من كلمة");
+        } else {
+            const CatalogueMatching::Count all = CatalogueMatching::CountMatches(typed, kCountedResults);
+            const qint64 rest = all.count - hits_.size();
+            count = all.capped ? QStringLiteral("تظهر أول %1 نتيجة، وغيرها %2 على الأقل").arg(hits_.size()).arg(rest)
+                               : QStringLiteral("تظهر أول %1 نتيجة، وغيرها %2").arg(hits_.size()).arg(rest);
+        }
+        SearchCount->setText(count);
+    } catch (const StoreError& error) {
+        hits_.clear();
+        SearchResults->clear();
+        SearchCount->setText(error.text());
+    }
+}
+
+// Chooses the result's place, standard and benchmark in the lists through
+// the same steps as the teacher's own choices: the grade levels are filled
+// and one chosen (which clears what stood below it), the subjects and the
+// domains are filled as their selectors would be on getting the focus and
+// one chosen (which lists the standards), and the standard is selected
+// (which lists its benchmarks).
+void TotalStandards::ChooseResult(int row)
+{
+    if (row < 0 || row >= hits_.size())
+        return;
+    const CatalogueMatching::Hit hit = hits_.at(row);
+    CloseSearch();
+    Guarded(this, [&] {
+        auto choose = [](QComboBox* list, const QString& text) {
+            const int at = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            list->setCurrentIndex(at);
+            return at >= 0;
+        };
+        FillGradeLevels();
+        if (!choose(GradeLevel, hit.gradeLevel))
+            return;
+        FillSubjects();
+        if (!choose(Subject, hit.subject))
+            return;
+        FillDomains();
+        if (!choose(Domain, hit.domain))
+            return;
+        QListWidgetItem* standard = nullptr;
+        for (int i = 0; i < Standards->count() && !standard; ++i)
+            if (Standards->item(i)->text() == hit.standard)
+                standard = Standards->item(i);
+        if (!standard)
+            return;
+        Standards->setCurrentItem(standard);
+        Standards->scrollToItem(standard);
+        QListWidget* focus = Standards;
+        if (hit.benchMark) {
+            for (int i = 0; i < BenchMarks->count(); ++i) {
+                if (BenchMarks->item(i)->text() == *hit.benchMark) {
+                    BenchMarks->setCurrentRow(i);
+                    BenchMarks->scrollToItem(BenchMarks->item(i));
+                    focus = BenchMarks;
+                    break;
+                }
+            }
+        }
+        focus->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// Keys of the search: the arrows walk the results from the field, Enter
+// chooses the current result, Escape closes the search.
+bool TotalStandards::SearchKey(QObject* watched, QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        CloseSearch();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ChooseResult(SearchResults->currentRow());
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        if (watched == Search && SearchResults->count() > 0) {
+            const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1
+                             : event->key() == Qt::Key_PageDown ? 5 : -5;
+            const int row = qBound(0, SearchResults->currentRow() + step, SearchResults->count() - 1);
+            SearchResults->setCurrentRow(row);
+            SearchResults->scrollToItem(SearchResults->item(row));
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool TotalStandards::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == Search || watched == SearchResults) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Escape and Enter belong to the search, not to a shortcut.
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (key->key() == Qt::Key_Escape) {
+                event->accept();
+                return true;
+            }
+            return PictureWindow::eventFilter(watched, event);
+        }
+        if (SearchKey(watched, key))
+            return true;
+    }
     if (event->type() == QEvent::FocusIn && (watched == Subject || watched == Domain)) {
         // The teacher gives the selector the focus by a click, the keyboard
         // or a shortcut. Focus that merely comes back (the window is active
@@ -295,7 +576,8 @@ void TotalStandards::AddBenchMark()
 
     Guarded(this, [&] {
         // A benchmark text is filed once per standard text, whatever grade
-        // level, subject and domain the earlier row stands under.
+        // level, subject and domain the earlier row stands under, and
+        // however either text was typed.
         if (!Store::FileBenchMark(grade, subject, domain, standard, benchMark))
             ShowMessage(this, kBenchMarkExists);
         // Filed or already there, the text joins the list the placement

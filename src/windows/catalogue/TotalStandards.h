@@ -2,9 +2,18 @@
 
 #include "kit/PictureWindow.h"
 
+#include "store/CatalogueMatching.h"
+
+#include <QPointer>
+#include <QVector>
+
 class QComboBox;
+class QKeyEvent;
+class QFrame;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 // The catalogue: the teacher narrows it by grade level, subject and domain
 // down to one standard and its benchmarks, files a new benchmark under the
@@ -18,6 +27,11 @@ class QListWidget;
 //   Domain gets the focus    fills Domain
 //   a domain is chosen       fills Standards
 //   a standard is chosen     fills BenchMarks
+//
+// Ctrl+F or the small search button opens a search over the whole catalogue
+// in a panel laid over the lists; choosing a result chooses its grade level,
+// subject, domain, standard (and benchmark) in the lists, just as the
+// teacher would, and closes the panel.
 class TotalStandards : public PictureWindow {
     Q_OBJECT
 public:
@@ -30,6 +44,21 @@ public:
     QListWidget* Standards = nullptr;
     QListWidget* BenchMarks = nullptr;
     QLineEdit* BenchMark = nullptr;
+
+    QPushButton* SearchButton = nullptr;
+    QFrame* SearchPanel = nullptr;
+    QLineEdit* Search = nullptr;
+    QListWidget* SearchResults = nullptr;
+    QLabel* SearchCount = nullptr;
+    QPushButton* SearchClose = nullptr;
+
+    // The most results the search shows; the rest are counted.
+    static const int kShownResults = 50;
+    // How far the results are counted; past it the count says "at least".
+    static const int kCountedResults = 1000;
+
+    void OpenSearch();
+    void CloseSearch();
 
 protected:
     void formActivate() override;
@@ -53,4 +82,12 @@ private:
 
     void AddBenchMark();
     void PlaceStandardIntoUnit();
+
+    void BuildSearch();
+    void RunSearch();
+    void ChooseResult(int row);
+    bool SearchKey(QObject* watched, QKeyEvent* event);
+
+    QVector<CatalogueMatching::Hit> hits_;
+    QPointer<QWidget> focusBeforeSearch_;
 };

@@ -5,6 +5,8 @@
 #include "kit/HotSpot.h"
 #include "kit/TextLimit.h"
 #include "windows/report/UnitReport.h"
+#include "windows/review/BloomCoverageChart.h"
+#include "store/Bloom.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
 
@@ -57,7 +59,11 @@ SelectedStandards::SelectedStandards(QWidget* parent)
     option.setAlignment(Qt::AlignRight);
     Standards->document()->setDefaultTextOption(option);
 
+    Coverage = new BloomCoverageChart(this);
+    Coverage->setGeometry(566, 160, 218, 345);
+
     setTabOrder(UnitName, Standards);
+    setTabOrder(Standards, Coverage);
 
     // A new entry chosen (by the pointer, the keyboard, or the list's own
     // selection) shows its unit. Choosing the entry already shown again
@@ -94,6 +100,7 @@ void SelectedStandards::formActivate()
             UnitName->clearEditText();
         }
         Standards->clear();
+        Coverage->Clear();
         shownIndex_ = -1;
     });
 }
@@ -102,9 +109,16 @@ void SelectedStandards::unitNameClick()
 {
     Guarded(this, [&] {
         Standards->clear();
+        Coverage->Clear();
         shownIndex_ = -1;
-        const QString text = UnitReportText(UnitStandRows(WholeText(UnitName)), ReportForm::Review);
+        const QVector<UnitStandRow> rows = UnitStandRows(WholeText(UnitName));
+        const QString text = UnitReportText(rows, ReportForm::Review);
         Standards->setPlainText(text);
+        // Every indicator line of the outline counts once.
+        QStringList indicators;
+        for (const UnitStandRow& row : rows)
+            indicators << row.BenchMark.value_or(QString());
+        Coverage->SetCoverage(Bloom::CoverageOf(indicators, Bloom::Levels(), Bloom::Verbs()));
         Standards->document()->setModified(false);
         shownIndex_ = UnitName->currentIndex();
     });

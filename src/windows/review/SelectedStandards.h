@@ -2,6 +2,7 @@
 
 #include "kit/PictureWindow.h"
 
+class BloomCoverageChart;
 class QComboBox;
 class QPlainTextEdit;
 
@@ -16,6 +17,9 @@ public:
 
     QComboBox* UnitName = nullptr;
     QPlainTextEdit* Standards = nullptr;
+    // How the shown unit's indicators spread over the levels of Bloom's
+    // taxonomy, in the free column under the outline's caption.
+    BloomCoverageChart* Coverage = nullptr;
 
 protected:
     void formActivate() override;
