@@ -142,7 +142,8 @@ void ExportBench(const std::string& name, const QString& exportPath, const QStri
     auto action = [] {
         ExportCurrentUnit(world.menu);
         // The export says it is done; any other message is a failure.
-        if (prompter.messages == QStringList{QStringLiteral("تصدير الي ملف اكسل")})
+        if (prompter.messages.size() == 1 &&
+            prompter.messages.first().startsWith(QStringLiteral("تصدير الي ملف اكسل\n")))
             prompter.messages.clear();
     };
     if (withStore)

@@ -1,6 +1,7 @@
 // The unit report text, its Windows-1256 encoding, and the export of the
 // main menu's "انشاء الاداة" to the export file.
 #include "kit/HotSpot.h"
+#include "program/Export.h"
 #include "program/MainScreen.h"
 #include "windows/report/UnitReport.h"
 #include "store/MyDefs.h"
@@ -8,6 +9,7 @@
 #include "support/Fixtures.h"
 #include "support/Mounts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -199,6 +201,13 @@ protected:
         WindowTest::TearDown();
     }
     void ClickExport() { QTest::mouseClick(menu->Image1[3], Qt::LeftButton); }
+    // The closing message: its text, then the three files written.
+    QString Done(const QString& xls) const
+    {
+        return kExported + "\n" + QDir::toNativeSeparators(xls) + "\n" + WorkbookPathBeside(xls) + "\n" +
+               PdfPathBeside(xls);
+    }
+    QString Done() const { return Done(path); }
 
     std::unique_ptr<MainScreen> menu;
     QTemporaryDir folder;
@@ -212,7 +221,10 @@ TEST_F(ExportTest, WritesTheUnitInWindows1256AndEachExportOnlyItsUnit)
     MyDefs::ActiveUnitName = QStringLiteral("النبات");
     ClickExport();
     EXPECT_EQ(Hex(ReadAll(path)), Hex(kPlantFile));
-    EXPECT_EQ(prompter.messages, QStringList({kExported}));
+    EXPECT_EQ(prompter.messages, QStringList({Done()}));
+    // The workbook and the PDF beside it.
+    EXPECT_TRUE(ReadAll(folder.filePath("Standards.xlsx")).startsWith("PK"));
+    EXPECT_TRUE(ReadAll(folder.filePath("Standards.pdf")).startsWith("%PDF"));
 
     // A second export in the same run replaces the file with the second
     // unit's text alone, and the buffer holds that text alone.
@@ -220,7 +232,7 @@ TEST_F(ExportTest, WritesTheUnitInWindows1256AndEachExportOnlyItsUnit)
     ClickExport();
     EXPECT_EQ(ReadAll(path), QByteArray("Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\ttwo\r\n\r\n"));
     EXPECT_EQ(Std(menu->Standards->toPlainText()), "Math:\nNumbers:\nCounts.\n1-to ten.\ttwo\n");
-    EXPECT_EQ(prompter.messages, QStringList({kExported, kExported}));
+    EXPECT_EQ(prompter.messages, QStringList({Done(), Done()}));
 
     // A unit without rows: the file holds only the final line end.
     MyDefs::ActiveUnitName = QStringLiteral("empty");
@@ -248,7 +260,7 @@ TEST_F(ExportTest, ChoosesTheUnit)
     ClickExport();
     EXPECT_EQ(Std(MyDefs::BuilderUnitName), "it's");
     EXPECT_EQ(Hex(ReadAll(path)), Hex(kPlantFile));
-    EXPECT_EQ(prompter.messages, QStringList({kNoUnit, kExported, kExported}));
+    EXPECT_EQ(prompter.messages, QStringList({kNoUnit, Done(), Done()}));
 }
 
 TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
@@ -272,13 +284,14 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
         EXPECT_FALSE(lines[2].trimmed().isEmpty());
         EXPECT_FALSE(message.contains(kExported));
         EXPECT_TRUE(QFileInfo(aFolder).isDir());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the waiting pointer is gone
     }
 
     // The next export to a good place works.
     prompter.messages.clear();
     SetExportFilePath(path);
     ClickExport();
-    EXPECT_EQ(prompter.messages, QStringList({kExported}));
+    EXPECT_EQ(prompter.messages, QStringList({Done()}));
     EXPECT_EQ(ReadAll(path), QByteArray("Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\ttwo\r\n\r\n"));
 }
 
@@ -295,7 +308,7 @@ TEST_F(ExportTest, GoesToTheHomeFolderWhereThereIsNoCDrive)
     ClickExport();
     qputenv("HOME", savedHome);
     EXPECT_EQ(ReadAll(home.filePath("Standards.xls")), QByteArray("Math:\r\nNumbers:\r\nCounts.\r\n1-to ten.\ttwo\r\n\r\n"));
-    EXPECT_EQ(prompter.messages, QStringList({kExported}));
+    EXPECT_EQ(prompter.messages, QStringList({Done(home.filePath("Standards.xls"))}));
 #endif
 }
 
@@ -509,7 +522,7 @@ TEST_F(ExportTest, LibreOfficeCalcReadsTheFile)
 
     MyDefs::ActiveUnitName = QStringLiteral("النبات");
     ClickExport();
-    ASSERT_EQ(prompter.messages, QStringList({kExported}));
+    ASSERT_EQ(prompter.messages, QStringList({Done()}));
 
     // A scratch home and profile, so no setting of the machine's user plays
     // a part and nothing of the teacher's is touched.

@@ -3,6 +3,7 @@
 #include "windows/review/SelectedStandards.h"
 #include "windows/review/BloomCoverageChart.h"
 #include "kit/HotSpot.h"
+#include "kit/PrintPreview.h"
 #include "program/MainScreen.h"
 #include "kit/OpenWindows.h"
 #include "support/Fixtures.h"
@@ -11,7 +12,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -180,6 +187,90 @@ TEST_F(ReviewTest, ExitClosesAndTheNextShowLoadsAfresh)
     ShowActive(again);
     EXPECT_EQ(Std(again->findChild<QPlainTextEdit*>("Standards")->toPlainText()), "");
     EXPECT_EQ(again->findChild<QComboBox*>("UnitName")->count(), 2);
+}
+
+// The copy carries, beside the plain text, the outline as HTML written right
+// to left: headings for subject, domain and standard, the indicators as a
+// numbered list, every text escaped; an edited text gives the HTML of the
+// text as edited.
+TEST_F(ReviewTest, CopyAlsoPutsTheOutlineAsHtmlWrittenRightToLeft)
+{
+    db.Exec("INSERT INTO Standards (ID, Subject, Domain, Standard) VALUES (9, 'a<b', 'c&d', '\"e\"');"
+            "INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES ('رموز', 9, '=1+1 <i>');");
+    ActivateAgain();
+    Choose("النبات");
+    Copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data && data->hasHtml());
+    EXPECT_EQ(Std(data->text()), Std(kPlants));
+    const QString html = data->html();
+    EXPECT_TRUE(html.contains("<html dir=\"rtl\"")) << Std(html);
+    EXPECT_TRUE(html.contains("<h2>علوم</h2>\n<h3>الحياة</h3>\n<h4>يصف النبات</h4>\n<ol>\n"
+                              "<li value=\"1\">الجذر</li>\n<li value=\"2\">الساق</li>\n</ol>\n"
+                              "<h4>يصنف الحيوانات</h4>\n<ol>\n<li value=\"1\">الطيور</li>\n</ol>"))
+        << Std(html);
+
+    Choose("رموز");
+    Copy();
+    const QString escaped = QGuiApplication::clipboard()->mimeData()->html();
+    EXPECT_TRUE(escaped.contains("<h2>a&lt;b</h2>\n<h3>c&amp;d</h3>\n<h4>&quot;e&quot;</h4>\n<ol>\n"
+                                 "<li value=\"1\">=1+1 &lt;i&gt;</li>"))
+        << Std(escaped);
+
+    Choose("النبات");
+    standards->moveCursor(QTextCursor::End);
+    TypeText(standards, QStringLiteral("3-<جديد>."));
+    Copy();
+    const QString edited = QGuiApplication::clipboard()->mimeData()->html();
+    EXPECT_TRUE(edited.contains("dir=\"rtl\""));
+    EXPECT_TRUE(edited.contains("<li value=\"3\">&lt;جديد&gt;</li>")) << Std(edited);
+    EXPECT_TRUE(edited.contains("<h4>يصف النبات</h4>")) << Std(edited);
+}
+
+namespace {
+
+// Records the preview asked for and paints it once into a PDF file.
+class RecordingPreviewer : public Previewer {
+public:
+    RecordingPreviewer() { Install(this); }
+    ~RecordingPreviewer() override { Install(nullptr); }
+    void Preview(QWidget*, const QString& title, const std::function<void(QPrinter*)>& paint) override
+    {
+        titles << title;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("preview.pdf"));
+        paint(&printer);
+    }
+    QStringList titles;
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+// Ctrl+P previews the chosen unit's rating table, the document of
+// Standards.pdf; with no unit chosen it says so.
+TEST_F(ReviewTest, CtrlPPreviewsThePrintedTool)
+{
+    RecordingPreviewer previewer;
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(previewer.titles.isEmpty());
+    EXPECT_EQ(prompter.messages, QStringList({"اختر الوحدة أولا لمعاينة طباعة أداة قياسها"}));
+
+    Choose("النبات");
+    QTest::keyClick(standards, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(previewer.titles, QStringList({"النبات"}));
+    EXPECT_EQ(prompter.messages.size(), 1);
+    const QString pdf = previewer.dir.filePath("preview.pdf");
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the preview's text is not checked";
+    QProcess text;
+    text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    for (const char* expected : {"النبات", "يصف النبات", "الجذر", "الطيور"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
 }
 
 TEST_F(ReviewTest, ChoosingAUnitShowsItsBloomCoverage)

@@ -1,6 +1,7 @@
 #include "program/Program.h"
 
 #include "kit/Appearance.h"
+#include "program/CommandLine.h"
 #include "program/MainScreen.h"
 #include "kit/Prompter.h"
 #include "kit/OpenWindows.h"
@@ -111,6 +112,10 @@ void Tell(QWidget* parent, const QString& text)
 
 int RunProgram(int argc, char** argv)
 {
+    // Work asked for on the command line runs without a window, so it needs
+    // no display: decided before a QApplication would look for one.
+    if (CommandLine::NeedsNoWindow(argc, argv))
+        return RunWithoutWindow(argc, argv);
     QApplication app(argc, argv);
     SetUpApplication(app);
     // The installed desktop entry, so that a desktop shows the program's

@@ -62,6 +62,8 @@ const Statement kVerbs{"Verbs", "SELECT ArabicName, ArabicLevel FROM Verbs ORDER
 const Statement kSaveScaleGrade{"SaveScaleGrade",
                                 "INSERT INTO ScaleGrades (ScaleName, ScaleGrade, ScaleValue) VALUES (?, ?, ?)"};
 const Statement kUnitStand{"UnitStand", "SELECT * FROM UnitStand WHERE UnitName = ?"};
+const Statement kUnitExists{"UnitExists", "SELECT 1 FROM UnitStandards WHERE UnitName = ? LIMIT 1"};
+const Statement kScaleGrades{"ScaleGrades", "SELECT ScaleName, ScaleGrade, ScaleValue FROM ScaleGrades ORDER BY rowid"};
 
 QString TextOf(const Statement& statement)
 {
@@ -191,6 +193,16 @@ Sql::Rows UnitStand(const QString& unitName)
     return Run(kUnitStand, {unitName});
 }
 
+bool UnitExists(const QString& unitName)
+{
+    return Sql::HasRow(TextOf(kUnitExists), {unitName});
+}
+
+Sql::Rows ScaleGrades()
+{
+    return Run(kScaleGrades);
+}
+
 const std::vector<Statement>& Statements()
 {
     static const std::vector<Statement> all = [] {
@@ -198,7 +210,8 @@ const std::vector<Statement>& Statements()
             kGradeLevels, kSubjects,       kDomains,      kStandards,     kBenchMarks,      kBenchMarkFiled,
             kFileBenchMark, kStandardFiled, kFileStandard, kStandardIdOf, kStandardNameOf,  kPlaceRow,
             kLevels,       kUnits,          kScales,       kUnitStandards, kIndicators,      kAddIndicator,
-            kUpdateIndicator, kDeleteIndicator, kVerbsOfLevel, kVerbs,    kSaveScaleGrade,  kUnitStand};
+            kUpdateIndicator, kDeleteIndicator, kVerbsOfLevel, kVerbs,    kSaveScaleGrade,  kUnitStand,
+            kUnitExists,   kScaleGrades};
         // The duplicate rules and the catalogue search.
         const std::vector<Statement>& matching = CatalogueMatching::Statements();
         list.insert(list.end(), matching.begin(), matching.end());

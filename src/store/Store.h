@@ -60,6 +60,12 @@ void SaveScaleGrade(const QString& scaleName, const QString& scaleGrade, const Q
 // The unit report: the saved query UnitStand for one unit.
 Sql::Rows UnitStand(const QString& unitName);  // Subject, Domain, Standard, BenchMark, Scale
 
+// The unit's documents (the workbook, the printed tool, the command line).
+// True when at least one row carries this unit name.
+bool UnitExists(const QString& unitName);
+// Every scale's grades, each scale's in the order they were entered.
+Sql::Rows ScaleGrades();  // ScaleName, ScaleGrade, ScaleValue
+
 // Every statement behind the functions above (and the identifier lookups of
 // MyDefs), by name, so that measurements and query plans run exactly what
 // the program runs.

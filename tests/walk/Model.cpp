@@ -69,7 +69,7 @@ Expected Walk::Predict(const Step& step, QWidget* window)
     default:
         break;
     }
-    if (!e.messages.isEmpty() && e.messages.first() != kExported)
+    if (!e.messages.isEmpty() && !e.messages.first().startsWith(kExported))
         figures_.refusals++;
     for (const QString& message : e.messages)
         figures_.messages[message]++;
@@ -88,7 +88,7 @@ void Walk::PredictExport(Expected& e)
     }
     if (activeUnit_.isEmpty())
         activeUnit_ = MyDefs::BuilderUnitName;
-    e.messages << kExported;
+    e.messages << ExportedMessage({exportPath_, WorkbookPathBeside(exportPath_), PdfPathBeside(exportPath_)});
     // Every row of the unit whose standard is in the catalogue gives a
     // line that ends in its benchmark, a tab and its scale.
     const Snapshot& s = snapshot_;

@@ -101,10 +101,15 @@ QVector<UnitStandRow> UnitStandRows(const QString& unitName)
 
 QString TextWithCrLf(const QPlainTextEdit* box)
 {
+    return TextWithCrLf(box->document());
+}
+
+QString TextWithCrLf(const QTextDocument* document)
+{
     // The raw text keeps every character as it was put in (the plain text
     // would turn a no-break space into a space); lines are separated by
     // paragraph separators there.
-    QString text = box->document()->toRawText();
+    QString text = document->toRawText();
     text.replace(QChar::ParagraphSeparator, kCrLf);
     return text;
 }

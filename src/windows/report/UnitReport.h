@@ -6,6 +6,7 @@
 #include <optional>
 
 class QPlainTextEdit;
+class QTextDocument;
 
 // One row of the saved query UnitStand, as the unit report reads it. Every
 // field may be missing (null).
@@ -31,6 +32,7 @@ QVector<UnitStandRow> UnitStandRows(const QString& unitName);
 // The text of a text box with every line break written as CR LF, which is
 // how the report text was put into it.
 QString TextWithCrLf(const QPlainTextEdit* box);
+QString TextWithCrLf(const QTextDocument* document);
 
 // The text in the Windows-1256 code page; a character the code page cannot
 // hold is written as "?". Throws StoreError when the system has no converter

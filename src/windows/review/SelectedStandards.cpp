@@ -3,7 +3,11 @@
 #include "kit/Appearance.h"
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
+#include "kit/PrintPreview.h"
+#include "kit/Prompter.h"
 #include "kit/TextLimit.h"
+#include "windows/report/MeasurementTool.h"
+#include "windows/report/PrintedTool.h"
 #include "windows/report/UnitReport.h"
 #include "windows/review/BloomCoverageChart.h"
 #include "store/Bloom.h"
@@ -13,6 +17,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QPrinter>
+#include <QShortcut>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextDocument>
@@ -65,6 +73,14 @@ SelectedStandards::SelectedStandards(QWidget* parent)
     setTabOrder(UnitName, Standards);
     setTabOrder(Standards, Coverage);
 
+    // Ctrl+P: the print preview of the chosen unit's rating table, the same
+    // document the export writes as Standards.pdf.
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    print->setObjectName(QStringLiteral("PrintPreview"));
+    print->setContext(Qt::WindowShortcut);
+    connect(print, &QShortcut::activated, this, &SelectedStandards::printPreview);
+    setAccessibleDescription(QStringLiteral("Ctrl+P: معاينة طباعة أداة قياس الوحدة المختارة"));
+
     // A new entry chosen (by the pointer, the keyboard, or the list's own
     // selection) shows its unit. Choosing the entry already shown again
     // shows it afresh only when the teacher has edited the text since.
@@ -111,7 +127,10 @@ void SelectedStandards::unitNameClick()
         Standards->clear();
         Coverage->Clear();
         shownIndex_ = -1;
-        const QVector<UnitStandRow> rows = UnitStandRows(WholeText(UnitName));
+        shownUnit_.clear();
+        shownRows_.clear();
+        const QString unit = WholeText(UnitName);
+        QVector<UnitStandRow> rows = UnitStandRows(unit);
         const QString text = UnitReportText(rows, ReportForm::Review);
         Standards->setPlainText(text);
         // Every indicator line of the outline counts once.
@@ -121,6 +140,8 @@ void SelectedStandards::unitNameClick()
         Coverage->SetCoverage(Bloom::CoverageOf(indicators, Bloom::Levels(), Bloom::Verbs()));
         Standards->document()->setModified(false);
         shownIndex_ = UnitName->currentIndex();
+        shownUnit_ = unit;
+        shownRows_ = std::move(rows);
     });
 }
 
@@ -133,14 +154,38 @@ void SelectedStandards::copyToClipboard()
         // The whole text as it stands now, edits included, with the CR LF
         // line ends of the unit report.
         const QString text = TextWithCrLf(Standards);
+        // Beside the plain text, the outline as HTML written right to left,
+        // so a word processor keeps the direction and the headings: built
+        // from the unit's rows while the text is as shown, from the edited
+        // text otherwise.
+        const QString html = shownIndex_ >= 0 && !Standards->document()->isModified()
+                                 ? OutlineHtml(BuildMeasurementTool(shownUnit_, shownRows_, {}))
+                                 : OutlineHtmlFromText(text);
+        auto* data = new QMimeData;
+        data->setText(text);
+        data->setHtml(html);
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
-        clipboard->setText(text);
+        clipboard->setMimeData(data);
         // The system may refuse: another program can hold the clipboard
         // open. Some systems give the text back with bare line feeds.
         QString back = clipboard->text();
         if (back.remove(QLatin1Char('\r')) != QString(text).remove(QLatin1Char('\r')))
             throw StoreError(QStringLiteral("تعذر وضع النص على الحافظة: الحافظة مشغولة ببرنامج آخر"));
+    });
+}
+
+void SelectedStandards::printPreview()
+{
+    if (shownIndex_ < 0) {
+        ShowMessage(this, QStringLiteral("اختر الوحدة أولا لمعاينة طباعة أداة قياسها"));
+        return;
+    }
+    Guarded(this, [&] {
+        const MeasurementTool tool = ReadMeasurementTool(shownUnit_);
+        ShowPrintPreview(this, shownUnit_, [this, tool](QPrinter* printer) {
+            Guarded(this, [&] { PaintMeasurementTool(printer, tool); });
+        });
     });
 }
 

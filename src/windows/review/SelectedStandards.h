@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/PictureWindow.h"
+#include "windows/report/UnitReport.h"
 
 class BloomCoverageChart;
 class QComboBox;
@@ -28,8 +29,12 @@ protected:
 private:
     void unitNameClick();
     void copyToClipboard();
+    void printPreview();
 
     // The list entry whose outline Standards shows, untouched since; -1 when
     // none.
     int shownIndex_ = -1;
+    // The unit whose outline was shown last, and its rows.
+    QString shownUnit_;
+    QVector<UnitStandRow> shownRows_;
 };
