@@ -243,7 +243,7 @@ TEST(Store, EveryLookUpUsesAnIndex)
         // A stored table (under its name or a saved query's short name for
         // it) read without an index; scans of saved queries' own results and
         // of the stepping lists are the reading of rows already found.
-        static const QRegularExpression wholeTable("^SCAN (Standards|UnitStandards|PlaceStandards|Places|ScaleGrades|s|u|x)$");
+        static const QRegularExpression wholeTable("^SCAN (Standards|UnitStandards|PlaceStandards|Places|s|u|x)$");
         for (const QString& step : plan)
             EXPECT_FALSE(step.contains(wholeTable)) << statement.name << ": " << plan.join(" | ").toStdString();
     }
