@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -334,32 +335,58 @@ TEST_F(CatalogueTest, AddBenchMarkFilesOnceForEachStandardText)
     EXPECT_TRUE(benchMark->text().isEmpty());
 
     // Refused: filed here already, or under the same standard text in another
-    // grade level. The text is listed all the same and the box emptied.
+    // grade level. The box is emptied, and the list does not take the text a
+    // second time (or at all), so a placement writes each benchmark once.
     const int rows = db.Count("Standards");
     for (const QString& again : {QStringLiteral("b1"), QStringLiteral("b3")}) {
         prompter.messages.clear();
         AddBenchMark(again);
         EXPECT_EQ(prompter.messages, QStringList({kBenchMarkExists})) << again.toStdString();
         EXPECT_EQ(db.Count("Standards"), rows);
-        EXPECT_EQ(Entries(benchMarks).last(), again);
         EXPECT_TRUE(benchMark->text().isEmpty());
     }
-    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2", "b9", "b1", "b3"}));
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2", "b9"}));
 
     // Another standard text may have the same benchmark text.
     Choose(standards, "S4");
     AddBenchMark("b1");
     EXPECT_EQ(db.Count("Standards"), rows + 1);
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1"}));
+}
 
-    // An empty box is a text like any other: filed once, then refused.
+// An empty benchmark, or one of blanks only, names nothing: the store refuses
+// it like a failed check. Nothing is written or listed and the box keeps what
+// was typed; a text with letters between the blanks is filed as typed.
+TEST_F(CatalogueTest, BlankBenchMarksAreRefused)
+{
+    Narrow("G2", "Math", "Numbers", "S1");
+    const int rows = db.Count("Standards");
+    const QString blanks[] = {QString(), QStringLiteral("   "), QString::fromUtf8("\u00a0 \u200f\u200e\u3000")};
+    for (const QString& blank : blanks) {
+        SCOPED_TRACE(blank.toStdString());
+        prompter.messages.clear();
+        // Pasted, as marks and odd spaces are.
+        benchMark->clear();
+        QGuiApplication::clipboard()->setText(blank);
+        QTest::keyClick(benchMark, Qt::Key_V, Qt::ControlModifier);
+        ClickHotSpot(window, 2);
+        EXPECT_EQ(prompter.messages, QStringList({kNoBenchMarkText}));
+        EXPECT_EQ(benchMark->text(), blank);
+        EXPECT_EQ(db.Count("Standards"), rows);
+        EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2"}));
+    }
+    // The window's own checks come first.
+    Choose(grade, "G1");
     prompter.messages.clear();
-    benchMark->clear();
-    ClickHotSpot(window, 2);
-    ClickHotSpot(window, 2);
-    EXPECT_EQ(prompter.messages, QStringList({kBenchMarkExists}));
-    EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM Standards WHERE Standard = 'S4' AND BenchMarks = ''"),
-              QList<QStringList>({{"1"}}));
-    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "", ""}));
+    AddBenchMark(" ");
+    EXPECT_EQ(prompter.messages, QStringList({kNoSubject}));
+
+    Narrow("G2", "Math", "Numbers", "S1");
+    prompter.messages.clear();
+    AddBenchMark(QStringLiteral(" ب "));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2", " ب "}));
+    EXPECT_EQ(db.Count("Standards"), rows + 1);
 }
 
 TEST_F(CatalogueTest, PlacementWritesEveryListedBenchMarkInOrder)
@@ -367,18 +394,18 @@ TEST_F(CatalogueTest, PlacementWritesEveryListedBenchMarkInOrder)
     const QString unit = QStringLiteral("الوحدة الأولى: الأعداد");
     Narrow("G2", "Math", "Numbers", "S1");
     AddBenchMark("b9");  // filed
-    AddBenchMark("b1");  // refused, but listed
+    AddBenchMark("b1");  // refused, and not listed twice
     prompter.messages.clear();
     prompter.answers = {unit};
     ClickHotSpot(window, 3);
     EXPECT_EQ(prompter.prompts, QStringList({kAskUnitName}));
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(MyDefs::ActiveUnitName, unit);
-    const QList<QStringList> placed = {{unit, "1", "b1"}, {unit, "1", "b2"}, {unit, "1", "b9"}, {unit, "1", "b1"}};
+    const QList<QStringList> placed = {{unit, "1", "b1"}, {unit, "1", "b2"}, {unit, "1", "b9"}};
     EXPECT_EQ(UnitRows(), placed);
     // The window is left as it was.
     EXPECT_EQ(SelectedText(standards), "S1");
-    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2", "b9", "b1"}));
+    EXPECT_EQ(Entries(benchMarks), QStringList({"b1", "b2", "b9"}));
 
     // The same standard again, and the same text from another grade level:
     // no second question; the identifier is the standard text's.
@@ -392,10 +419,10 @@ TEST_F(CatalogueTest, PlacementWritesEveryListedBenchMarkInOrder)
 
 TEST_F(CatalogueTest, UnitNameIsAskedUntilOneIsGiven)
 {
-    // Cancelled, then answered with the empty text: nothing written, nothing
-    // shown, and the question comes again.
+    // Cancelled, then answered with blanks only: no answer either way.
+    // Nothing written, nothing shown, and the question comes again.
     Narrow("G2", "Math", "Numbers", "S1");
-    prompter.answers = {"", ""};
+    prompter.answers = {"", QString::fromUtf8("  \u00a0\t ")};
     ClickHotSpot(window, 3);
     ClickHotSpot(window, 3);
     EXPECT_EQ(prompter.prompts, QStringList({kAskUnitName, kAskUnitName}));
@@ -403,9 +430,10 @@ TEST_F(CatalogueTest, UnitNameIsAskedUntilOneIsGiven)
     EXPECT_TRUE(MyDefs::ActiveUnitName.isEmpty());
     EXPECT_EQ(db.Count("UnitStandards"), 0);
 
-    // No standard selected: the question comes first, the name stays.
+    // No standard selected: the question comes first, the name stays,
+    // without the blanks around it.
     Choose(domain, "Algebra");
-    prompter.answers = {"U"};
+    prompter.answers = {"  U \u00a0"};
     ClickHotSpot(window, 3);
     EXPECT_EQ(prompter.prompts.size(), 3);
     EXPECT_EQ(prompter.messages, QStringList({kNoStandardToPlace}));
@@ -594,11 +622,12 @@ TEST_F(CatalogueTest, NearDuplicateBenchMarksGetTheDuplicateMessage)
         SCOPED_TRACE(c.what);
         prompter.messages.clear();
         const int rows = db.Count("Standards");
+        const QStringList listed = Entries(benchMarks);
         AddBenchMark(c.text);
         EXPECT_EQ(prompter.messages, c.refused ? QStringList({kBenchMarkExists}) : QStringList());
         EXPECT_EQ(db.Count("Standards"), rows + (c.refused ? 0 : 1));
-        // Filed or refused, the text as typed joins the list.
-        EXPECT_EQ(Entries(benchMarks).last(), c.text);
+        // Only a filed text joins the list, as typed.
+        EXPECT_EQ(Entries(benchMarks), c.refused ? listed : listed + QStringList({c.text}));
         EXPECT_TRUE(benchMark->text().isEmpty());
     }
 }
@@ -893,13 +922,51 @@ TEST_F(StandardAddTest, StoreFilesEachStandardTextOnce)
         EXPECT_EQ(db.Count("Standards"), rows);
     }
 
-    // Nothing is trimmed, and an empty standard text passes the checks.
+    // Nothing is trimmed: blanks are a grade level, a subject and a domain.
     prompter.messages.clear();
-    Type({" ", " ", " ", ""});
+    Type({" ", " ", " ", QStringLiteral(" t ")});
     ClickHotSpot(window, 0);
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_EQ(LastRow(), QList<QStringList>({{" ", " ", " ", "", "<null>"}}));
+    EXPECT_EQ(LastRow(), QList<QStringList>({{" ", " ", " ", " t ", "<null>"}}));
     EXPECT_EQ(Texts(), QStringList({"", "", "", ""}));
+}
+
+// An empty standard text, or one of blanks only, is refused by the store
+// like a failed check, before the duplicate check: nothing is written and
+// the boxes keep what was typed. The three classification checks come first.
+TEST_F(StandardAddTest, BlankStandardTextsAreRefused)
+{
+    db.Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G', 'S', 'D', '');");
+    const int rows = db.Count("Standards");
+    const struct {
+        QStringList typed;
+        QString message;
+    } cases[] = {
+        {{"g", "s", "d", ""}, kNoStandardText},
+        {{"g", "s", "d", "   "}, kNoStandardText},
+        {{"", "s", "d", ""}, kNoGradeLevel},
+        {{"g", "s", "", " "}, kNoDomain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.join('|').toStdString());
+        Type(c.typed);
+        prompter.messages.clear();
+        ClickHotSpot(window, 0);
+        EXPECT_EQ(prompter.messages, QStringList({c.message}));
+        EXPECT_EQ(Texts(), c.typed);
+        EXPECT_EQ(db.Count("Standards"), rows);
+    }
+    // Odd spaces, a line separator and bidi marks, pasted: blanks too.
+    const QString pasted = QString::fromUtf8("\u00a0 \u2028\u200f\u3000");
+    Type({"g", "s", "d", ""});
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(standard, Qt::Key_V, Qt::ControlModifier);
+    prompter.messages.clear();
+    ClickHotSpot(window, 0);
+    EXPECT_EQ(prompter.messages, QStringList({kNoStandardText}));
+    EXPECT_EQ(standard->document()->toRawText(), pasted);
+    EXPECT_EQ(grade->text(), "g");
+    EXPECT_EQ(db.Count("Standards"), rows);
 }
 
 TEST_F(StandardAddTest, NearDuplicateStandardsGetTheDuplicateMessage)

@@ -9,6 +9,7 @@
 #include "kit/PictureClip.h"
 #include "kit/PicturePainter.h"
 #include "kit/PictureWindow.h"
+#include "kit/OpenWindows.h"
 #include "support/Fixtures.h"
 
 #include <QTest>
@@ -117,11 +118,14 @@ TEST(HotSpots, RulesOfTheWorkingWindows)
 TEST(HotSpots, RulesOfTheMainMenu)
 {
     TestDatabase db;
+    ScriptedPrompter prompter;
+    OpenWindows::SetEndProgramAction([] {});
     const Case cases[] = {
         {"m00", "HNNNN", 0},
         {"m00 m00", "HNNNN", 0},
         {"p0L", "PNNNN", -1},
-        {"m00 p0L r0L m00", "PNNNN", 0},          // the pressed look stays
+        {"m00 p0L r0L", "NNNNN", -1},             // the click's window opened: normal again
+        {"m00 p0L r0L m00", "HNNNN", 0},          // and the next move lights it
         {"m00 p0L m01 r0L m00", "HNNNN", 0},      // the held move forgot the hot-spot
         {"m00 p0L r0L b m00", "HNNNN", 0},
         {"m00 m10", "NHNNN", 1},
@@ -129,7 +133,8 @@ TEST(HotSpots, RulesOfTheMainMenu)
         {"p2R m22", "NNHNN", 2},
         {"m03", "HNNNN", 0},
         {"m10 m30 b", "NNNNN", -1},
-        {"p4L m41 r4L", "NNNNP", -1},
+        {"p4L m41 r4L", "NNNNN", -1},
+        {"p3L r3L", "NNNNN", -1},                 // the export's message was shown
     };
     for (const Case& c : cases) {
         MainScreen w([] {});
@@ -138,6 +143,8 @@ TEST(HotSpots, RulesOfTheMainMenu)
         EXPECT_EQ(Looks(&w), QString(c.looks)) << c.steps;
         EXPECT_EQ(w.CurrentHotSpot, c.current) << c.steps;
     }
+    OpenWindows::SetEndProgramAction({});
+    OpenWindows::DestroyAll();
 }
 
 TEST(HotSpots, TheMainMenuCutsTheHoverLookOncePerEntry)

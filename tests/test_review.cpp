@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(ReviewTest, Controls)
     EXPECT_EQ(unitName->width(), 533);
     EXPECT_TRUE(unitName->isEditable());
     EXPECT_EQ(standards->geometry(), QRect(33, 93, 520, 406));
-    EXPECT_EQ(standards->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(standards->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(standards->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_FALSE(standards->isReadOnly());
     EXPECT_EQ(unitName->layoutDirection(), Qt::RightToLeft);
@@ -271,6 +272,38 @@ TEST_F(ReviewTest, CtrlPPreviewsThePrintedTool)
     const QString shown = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     for (const char* expected : {"النبات", "يصف النبات", "الجذر", "الطيور"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
+
+// A unit longer than the box: a scroll bar shows, and the keyboard reaches
+// the last line. A short unit shows none.
+TEST_F(ReviewTest, ALongUnitScrolls)
+{
+    QString rows;
+    for (int i = 1; i <= 40; ++i)
+        rows += QStringLiteral("('طويلة', 1, 'مؤشر رقم %1 يقيس فهم الطالب لأجزاء النبات ووظائفها', NULL),").arg(i);
+    rows.chop(1);
+    db.Exec("INSERT INTO UnitStandards (UnitName, Standard, BenchMark, Scale) VALUES " + rows + ";");
+    ActivateAgain();
+
+    Choose("it's");
+    QTest::qWait(0);
+    EXPECT_FALSE(standards->verticalScrollBar()->isVisible());
+
+    Choose("طويلة");
+    QTest::qWait(0);
+    QScrollBar* bar = standards->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    // The last line is out of sight until the teacher goes there.
+    const QRect viewport = standards->viewport()->rect();
+    standards->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(standards, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(standards, Qt::Key_Up);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(viewport.contains(standards->cursorRect()));
+    EXPECT_TRUE(standards->textCursor().block().text().startsWith(QStringLiteral("40-")));
+    // Nothing to scroll sideways: the lines wrap.
+    EXPECT_FALSE(standards->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(ReviewTest, ChoosingAUnitShowsItsBloomCoverage)
@@ -339,10 +372,10 @@ TEST_F(ReviewTest, ChoosingAUnitShowsItsBloomCoverage)
     EXPECT_FALSE(teal(QPoint(one.left() - 8, one.center().y())));
     EXPECT_FALSE(teal(QPoint(most.right() - 3, (one.center().y() + most.center().y()) / 2)));
 
-    // Reached by the keyboard (the outline keeps Tab for its text, so
-    // backwards from the unit's list); coming back empties it.
-    unitName->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    // Reached by the keyboard, after the outline (which passes Tab on);
+    // coming back empties it.
+    standards->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(chart->hasFocus());
     ActivateAgain();
     EXPECT_FALSE(chart->HasUnit());

@@ -4,6 +4,7 @@
 #include "store/Sql.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
+#include "store/TextRules.h"
 #include "support/Catalogue.h"
 #include "support/Fixtures.h"
 
@@ -495,6 +496,54 @@ TEST(Store, CreateNeverReplacesAFile)
     EXPECT_THROW(MyDefs::CreateCurriculumDatabase(path), StoreError);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a teacher's work"));
+}
+
+// A benchmark or standard text of nothing but blanks names nothing: the
+// store's writes refuse it with the teacher's message and write nothing. Any
+// visible character makes a text; blanks around it are kept.
+TEST(Store, BlankCatalogueTextsAreRefused)
+{
+    TestDatabase db;
+    const struct {
+        QString text;
+        bool blank;
+    } cases[] = {
+        {QString(), true},
+        {QStringLiteral(""), true},
+        {QStringLiteral("   "), true},
+        {QString::fromUtf8("\t\r\n\u00a0\u2028\u2029\u3000"), true},
+        {QString::fromUtf8("\u200f\u200e\u200b\u200c\u2066\u2069 "), true},  // invisible marks
+        {QStringLiteral(" . "), false},
+        {QString::fromUtf8("\u0640"), false},  // a tatweel is a visible stroke
+        {QStringLiteral(" ب"), false},
+        {QStringLiteral("'"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(TextRules::IsBlank(c.text), c.blank);
+        const int rows = db.Count("Standards");
+        if (c.blank) {
+            try {
+                Store::FileBenchMark("G", "S", "D", "T", c.text);
+                ADD_FAILURE() << "a blank benchmark was filed";
+            } catch (const TextRules::Refused& refused) {
+                EXPECT_EQ(refused.text(), kNoBenchMarkText);
+            }
+            try {
+                Store::FileStandard("G", "S", "D", c.text);
+                ADD_FAILURE() << "a blank standard was filed";
+            } catch (const TextRules::Refused& refused) {
+                EXPECT_EQ(refused.text(), kNoStandardText);
+            }
+            EXPECT_EQ(db.Count("Standards"), rows);
+        } else {
+            EXPECT_TRUE(Store::FileBenchMark("G", "S", "D", "T", c.text));
+            EXPECT_TRUE(Store::FileStandard("G", "S", "D", c.text));
+            EXPECT_EQ(db.Rows("SELECT BenchMarks FROM Standards WHERE rowid = (SELECT MAX(rowid) - 1 FROM Standards)"),
+                      QList<QStringList>({{c.text}}));
+            EXPECT_EQ(db.Count("Standards"), rows + 2);
+        }
+    }
 }
 
 // A table or saved query that lacks a field some window reads, or a saved

@@ -102,6 +102,9 @@ TEST_F(TextLimitTest, EveryBoxRefusesATextOverTheLimitAndStoresOneOfTheLimitWhol
             for (const char* other : {"GradeLevel", "Subject", "Domain"})
                 if (qstrcmp(other, name) != 0)
                     w->findChild<QLineEdit*>(other)->setText("x");
+            // The store refuses a row whose standard text is blank.
+            if (qstrcmp(name, "Standard") != 0)
+                w->findChild<QPlainTextEdit*>("Standard")->setPlainText("x");
             return w->findChild<QWidget*>(name);
         };
     };

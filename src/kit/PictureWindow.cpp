@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -56,7 +57,7 @@ PictureWindow::PictureWindow(const char* objectName, const QString& caption, con
     PClip2 = new PictureClip("PClip2", pictures.normal, pictures.pressed, this);
     setMouseTracking(true);
     for (int i = 0; i < layout.buttons.size(); ++i)
-        Image1.append(new HotSpot(this, i, layout.buttons.at(i).twips));
+        Image1.append(new HotSpot(this, i, layout.buttons.at(i).twips, layout.buttons.at(i).label));
 }
 
 void PictureWindow::ShowHotSpotLook(int i, PictureClip* holder)
@@ -115,4 +116,48 @@ void PictureWindow::mouseMoveEvent(QMouseEvent* event)
     // a control lying over the picture is not a move over the bare window.
     if (!childAt(event->position().toPoint()))
         BareMoved();
+}
+
+void PictureWindow::HotSpotFocused(int, Qt::FocusReason) {}
+
+QVector<HotSpot*> PictureWindow::HotSpotsInReadingOrder() const
+{
+    QVector<HotSpot*> order = Image1;
+    // Two buttons whose heights overlap stand in one row: the one further
+    // right comes first. Otherwise the higher one comes first.
+    std::stable_sort(order.begin(), order.end(), [](const HotSpot* a, const HotSpot* b) {
+        const QRect ra = a->geometry(), rb = b->geometry();
+        const bool sameRow = ra.top() <= rb.bottom() && rb.top() <= ra.bottom();
+        if (sameRow)
+            return ra.right() > rb.right();
+        return ra.top() < rb.top();
+    });
+    return order;
+}
+
+void PictureWindow::orderHotSpotsForKeyboard()
+{
+    // The hot-spots were made before the window's controls, so they stand
+    // first in the keyboard order. A widget that comes back to the window
+    // joins the end of the order: take each hot-spot off the window and put
+    // it back, in reading order. (Reordering with setTabOrder would keep the
+    // right cycle but leave the window's own start before the first
+    // hot-spot, and the window would open with a button focused.) Coming
+    // back also puts them on top of the controls, where they belong.
+    for (HotSpot* spot : HotSpotsInReadingOrder()) {
+        const QRect place = spot->geometry();
+        spot->setParent(nullptr);
+        spot->setParent(this);
+        spot->setGeometry(place);
+        spot->show();
+    }
+}
+
+void PictureWindow::setVisible(bool visible)
+{
+    if (visible && !keyboardOrdered_) {
+        keyboardOrdered_ = true;
+        orderHotSpotsForKeyboard();
+    }
+    ProgramWindow::setVisible(visible);
 }

@@ -13,7 +13,8 @@ class PictureClip;
 // and covered by the hot-spots Image1. Each hot-spot gets a hover look while
 // the pointer moves over it and a pressed look while a button is pressed on
 // it; the looks are cut on demand from the hover picture PClip1 and the
-// pressed picture PClip2.
+// pressed picture PClip2. From the keyboard, the hot-spots follow the
+// window's own controls in the Tab order, in reading order.
 class PictureWindow : public ProgramWindow {
     Q_OBJECT
 public:
@@ -39,6 +40,16 @@ public:
     // A move at a point of the window: routed to the hot-spot under it, or
     // to the bare surface.
     void PointerMovedAt(const QPoint& point, int buttonState);
+    // Hot-spot i has got the keyboard focus, for this reason.
+    virtual void HotSpotFocused(int i, Qt::FocusReason reason);
+
+    // The hot-spots in keyboard order: the order in which the painted buttons
+    // are read, row by row from the top, each row from right to left.
+    QVector<HotSpot*> HotSpotsInReadingOrder() const;
+
+    // The first showing puts the hot-spots into the keyboard order, before
+    // the window is activated and gives the focus to its first control.
+    void setVisible(bool visible) override;
 
 protected:
     // What a click on hot-spot i does.
@@ -48,5 +59,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Puts the hot-spots at the end of the window's keyboard order, after
+    // its own controls, in reading order.
+    void orderHotSpotsForKeyboard();
+
     QImage background_;
+    bool keyboardOrdered_ = false;
 };

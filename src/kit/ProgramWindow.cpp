@@ -3,6 +3,7 @@
 #include "kit/Prompter.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 
 ProgramWindow* ProgramWindow::lastActive_ = nullptr;
 
@@ -33,4 +34,14 @@ bool ProgramWindow::event(QEvent* event)
         formActivate();
     }
     return QWidget::event(event);
+}
+
+void ProgramWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        escapePressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

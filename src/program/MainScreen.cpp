@@ -14,6 +14,7 @@
 #include "windows/review/SelectedStandards.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -84,7 +85,8 @@ MainScreen::MainScreen(const std::function<void()>& openDatabase, QWidget* paren
     palette.setColor(QPalette::WindowText, Palette::Ink);
     Label1->setPalette(palette);
     Label1->setLayoutDirection(Qt::RightToLeft);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Absolute: in a right-to-left label a plain AlignRight is mirrored to the left.
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     Label1->setWordWrap(true);
     Label1->setMargin(12);
     Label1->setFont(ArabicFont(14, true));
@@ -123,8 +125,59 @@ void MainScreen::BareMoved()
     ClearHotSpotLooks();
 }
 
+void MainScreen::HotSpotFocused(int i, Qt::FocusReason reason)
+{
+    // The teacher moved the focus here (Tab, an arrow key): the help text
+    // follows, as it follows the pointer. Focus that only comes back with
+    // the window leaves the text as it is.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return;
+    Label1->setText(HelpText(i));
+}
+
+void MainScreen::keyPressEvent(QKeyEvent* event)
+{
+    // Down and Left go on in reading order (right to left, top to bottom),
+    // Up and Right go back; both ends wrap around.
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        step = -1;
+        break;
+    default:
+        PictureWindow::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        PictureWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QVector<HotSpot*> order = HotSpotsInReadingOrder();
+    const int at = order.indexOf(qobject_cast<HotSpot*>(focusWidget()));
+    const int next = at < 0 ? (step > 0 ? 0 : order.size() - 1) : (at + step + order.size()) % order.size();
+    order.at(next)->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 void MainScreen::image1Click(int i)
 {
+    // The button returns to its normal look once its action is done: the
+    // window it opened is in front, and a pressed button would look stuck.
+    // The next pointer move over it lights it anew.
+    struct Unpress {
+        MainScreen* menu;
+        ~Unpress()
+        {
+            menu->CurrentHotSpot = -1;
+            menu->ClearHotSpotLooks();
+        }
+    } unpress{this};
     switch (i) {
     case 0:
         OpenWindows::Show<TotalStandards>();

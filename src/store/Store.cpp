@@ -5,6 +5,7 @@
 
 #include "store/MyDefs.h"
 #include "store/Sql.h"
+#include "store/TextRules.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -113,12 +114,14 @@ Sql::Rows BenchMarksOf(const QString& gradeLevel, const QString& subject, const 
 bool FileBenchMark(const QString& gradeLevel, const QString& subject, const QString& domain,
                    const QString& standard, const QString& benchMark)
 {
+    TextRules::RequireBenchMarkText(benchMark);
     return CatalogueMatching::FileBenchMark(gradeLevel, subject, domain, standard, benchMark);
 }
 
 bool FileStandard(const QString& gradeLevel, const QString& subject, const QString& domain,
                   const QString& standard)
 {
+    TextRules::RequireStandardText(standard);
     return CatalogueMatching::FileStandard(gradeLevel, subject, domain, standard);
 }
 

@@ -23,11 +23,13 @@ Sql::Rows StandardGrouped(const QString& gradeLevel, const QString& subject,
 Sql::Rows BenchMarksOf(const QString& gradeLevel, const QString& subject, const QString& domain,
                        const QString& standard);                 // BenchMarks
 // Files a benchmark under a standard; false, with nothing written, when the
-// standard's text carries that benchmark already (at whatever place).
+// standard's text carries that benchmark already (at whatever place). A
+// blank benchmark is refused (TextRules::Refused, nothing written).
 bool FileBenchMark(const QString& gradeLevel, const QString& subject, const QString& domain,
                    const QString& standard, const QString& benchMark);
 // Files a new standard; false, with nothing written, when a standard of the
-// same text is filed already (at whatever place).
+// same text is filed already (at whatever place). A blank standard text is
+// refused (TextRules::Refused, nothing written).
 bool FileStandard(const QString& gradeLevel, const QString& subject, const QString& domain,
                   const QString& standard);
 // Places a standard into a unit: one unit row per benchmark, all or none.

@@ -15,6 +15,9 @@ inline const QString kBenchMarkExists = QStringLiteral("لقد تم تسجيل �
 inline const QString kAskUnitName = QStringLiteral("برجاء ادخال اسم الوحدة");
 inline const QString kNoStandardToPlace = QStringLiteral("لابد من اختبار المعيار المطلوب اضافته");
 inline const QString kStandardExists = QStringLiteral("لقد تم تسجيل هذا المعيار قبل ذلك");
+// A blank benchmark or standard text, refused by the store.
+inline const QString kNoBenchMarkText = QStringLiteral("لابد من كتابة مؤشر القياس");
+inline const QString kNoStandardText = QStringLiteral("لابد من كتابة نص المعيار");
 
 // The builder.
 inline const QString kNoIndicator = QStringLiteral("لابد من كتابة مؤشر القياس");

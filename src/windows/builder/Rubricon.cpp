@@ -39,10 +39,13 @@ QString ButtonStyle()
                               .arg(Palette::TealLight.lighter(125).name(), Palette::TealLight.name());
     const QString pressed = QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
                                 .arg(Palette::TealDark.name(), Palette::Teal.name());
-    return QStringLiteral("QPushButton { color: white; background: %1; border: 1px solid %4; border-radius: 7px; }"
-                          "QPushButton:focus { border: 2px solid %5; }"
-                          "QPushButton:hover { background: %2; border: 2px solid %5; }"
-                          "QPushButton:pressed { background: %3; }"
+    // Only the window's own buttons: the message boxes it opens are its
+    // children too, and keep the one look of every box of the program.
+    return QStringLiteral("#Rubricon > QPushButton { color: white; background: %1; border: 1px solid %4; "
+                          "border-radius: 7px; }"
+                          "#Rubricon > QPushButton:focus { border: 2px solid %5; }"
+                          "#Rubricon > QPushButton:hover { background: %2; border: 2px solid %5; }"
+                          "#Rubricon > QPushButton:pressed { background: %3; }"
                           "QLabel#Label3, QLabel#Label4, QLabel#Label5 { color: %6; }"
                           "QLabel#Valuation { color: %7; }")
         .arg(normal, hover, pressed, Palette::TealDark.name(), Palette::Gold.name(), Palette::Teal.name(),
@@ -177,7 +180,7 @@ Rubricon::Rubricon(QWidget* parent) : ProgramWindow("Rubricon", QStringLiteral("
     Standard = MakeChoice(this, "Standard", QRect(362, 62, 274, 30));
     Command4 = MakeButton(this, "Command4", QStringLiteral("قيم"), QRect(324, 63, 35, 29));
     Valuation = MakeLabel(this, "Valuation", QString(), QRect(325, 98, 312, 92));
-    Valuation->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Valuation->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     Valuation->setWordWrap(true);
     Valuation->setMargin(6);
     Level = MakeChoice(this, "Level", QRect(23, 134, 267, 30));
@@ -194,6 +197,28 @@ Rubricon::Rubricon(QWidget* parent) : ProgramWindow("Rubricon", QStringLiteral("
     BenchMark = MakeList(this, "BenchMark", QRect(517, 301, 264, 246));
     Command2 = MakeButton(this, "Command2", QStringLiteral("خروج"), QRect(28, 532, 260, 37));
     Command5 = MakeButton(this, "Command5", QStringLiteral("حذف"), QRect(329, 549, 453, 29));
+
+    // For a screen reader, each control is named by the caption painted or
+    // written beside it; "..." is named by the window it opens.
+    UnitName->setAccessibleName(QStringLiteral("اختر الوحدة"));
+    Standard->setAccessibleName(QStringLiteral("اختر المعيار"));
+    Valuation->setAccessibleName(QStringLiteral("نتيجة القياس"));
+    Level->setAccessibleName(QStringLiteral("مستوي التفكير"));
+    ArabicLevelNotes->setAccessibleName(QStringLiteral("يقوم بقياس"));
+    ArabicName->setAccessibleName(QStringLiteral("الافعال الخاصة به"));
+    Meas->setAccessibleName(QStringLiteral("مستويات القياس"));
+    Measures->setAccessibleName(QStringLiteral("مستويات القياس"));
+    Bench->setAccessibleName(QStringLiteral("مؤشر القياس"));
+    BenchMark->setAccessibleName(QStringLiteral("مؤشرات القياس"));
+    Command3->setAccessibleName(QStringLiteral("ادخال قيم المؤشرات"));
+    for (QPushButton* button : {Command1, Command2, Command4, Command5})
+        button->setAccessibleName(button->text());
+    // A level's notes are longer than their one-line box: the whole text
+    // shows as the box's tooltip, and a screen reader reads it too.
+    connect(ArabicLevelNotes, &QLineEdit::textChanged, this, [this](const QString& text) {
+        ArabicLevelNotes->setToolTip(text);
+        ArabicLevelNotes->setAccessibleDescription(text);
+    });
 
     // The two parallel lists scroll together, entry beside entry.
     connect(BenchMark->verticalScrollBar(), &QScrollBar::valueChanged, Measures->verticalScrollBar(),
@@ -223,6 +248,17 @@ Rubricon::Rubricon(QWidget* parent) : ProgramWindow("Rubricon", QStringLiteral("
     connect(Command3, &QPushButton::clicked, this, [] { OpenWindows::Show<StandardScale>(); });
 
     formLoad();
+}
+
+void Rubricon::escapePressed()
+{
+    Command2->click();
+}
+
+void Rubricon::showValuation(const QString& text)
+{
+    Valuation->setText(text);
+    Valuation->setAccessibleDescription(text);
 }
 
 void Rubricon::paintEvent(QPaintEvent*)
@@ -493,10 +529,10 @@ void Rubricon::command4Click()
     Guarded(this, [&] {
         const std::optional<QString> level = Bloom::LevelOf(WholeText(Standard), Bloom::Verbs());
         if (!level) {
-            Valuation->setText(QStringLiteral("قم بمراجعة افعال مستويات بلوم من القائمة الجانبية"));
+            showValuation(QStringLiteral("قم بمراجعة افعال مستويات بلوم من القائمة الجانبية"));
             return;
         }
-        Valuation->setText(FoundCaption(*level));
+        showValuation(FoundCaption(*level));
         Level->setEditText(*level);
         showLevelVerbs();
     });

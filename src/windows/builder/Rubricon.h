@@ -53,6 +53,8 @@ public:
 protected:
     void formActivate() override;
     void paintEvent(QPaintEvent* event) override;
+    // Escape presses "خروج".
+    void escapePressed() override;
 
 private:
     void formLoad();
@@ -73,6 +75,8 @@ private:
     void leaveIndicator();
     int selectedIndicator() const;
     void showLevelVerbs();
+    // The check's result in Valuation, also for a screen reader.
+    void showValuation(const QString& text);
 
     QImage backdrop_;
     // Set while the window itself changes the lists' selection, so that the

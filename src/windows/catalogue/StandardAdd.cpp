@@ -67,10 +67,16 @@ StandardAdd::StandardAdd(QWidget* parent)
     // Lines start at the right, as in the one-line boxes.
     QTextOption lines = Standard->document()->defaultTextOption();
     lines.setTextDirection(Qt::RightToLeft);
-    lines.setAlignment(Qt::AlignRight);
+    lines.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     Standard->document()->setDefaultTextOption(lines);
     // Tab moves on to the next box, as in the one-line boxes.
     Standard->setTabChangesFocus(true);
+
+    // Named for a screen reader by the captions painted beside them.
+    GradeLevel->setAccessibleName(QStringLiteral("المرحلة الدراسية"));
+    Subject->setAccessibleName(QStringLiteral("المادة الدراسية"));
+    Domain->setAccessibleName(QStringLiteral("مجال المعيار"));
+    Standard->setAccessibleName(QStringLiteral("المعيار"));
 
     setTabOrder(GradeLevel, Subject);
     setTabOrder(Subject, Domain);
@@ -111,7 +117,9 @@ void StandardAdd::Store()
     Guarded(this, [&] {
         // A standard text is filed once in the whole catalogue, whatever
         // grade level, subject and domain it was filed under before, and
-        // however it was typed (vowelled, another form of alif, ...).
+        // however it was typed (vowelled, another form of alif, ...). A blank
+        // text is refused by the store like a failed check, before anything
+        // else, and the boxes keep what was typed.
         if (!Store::FileStandard(grade, subject, domain, text))
             ShowMessage(this, kStandardExists);
         // Filed or refused as a duplicate, the boxes are ready for the next

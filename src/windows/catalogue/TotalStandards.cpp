@@ -13,6 +13,7 @@
 #include "kit/TextLimit.h"
 #include "store/MyDefs.h"
 #include "store/Store.h"
+#include "store/TextRules.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -165,6 +166,14 @@ TotalStandards::TotalStandards(QWidget* parent)
     BenchMark->setObjectName(QStringLiteral("BenchMark"));
     BenchMark->setGeometry(28, 461, 378, 34);
     BenchMark->setFont(ArabicFont(12));
+
+    // Named for a screen reader by the captions painted above them.
+    GradeLevel->setAccessibleName(QStringLiteral("المرحلة الدراسية"));
+    Subject->setAccessibleName(QStringLiteral("المادة الدراسية"));
+    Domain->setAccessibleName(QStringLiteral("مجال المعيار"));
+    Standards->setAccessibleName(QStringLiteral("المعيار"));
+    BenchMarks->setAccessibleName(QStringLiteral("مؤشرات القياس"));
+    BenchMark->setAccessibleName(QStringLiteral("مؤشر قياس جديد"));
 
     setTabOrder(GradeLevel, Subject);
     setTabOrder(Subject, Domain);
@@ -577,11 +586,16 @@ void TotalStandards::AddBenchMark()
     Guarded(this, [&] {
         // A benchmark text is filed once per standard text, whatever grade
         // level, subject and domain the earlier row stands under, and
-        // however either text was typed.
-        if (!Store::FileBenchMark(grade, subject, domain, standard, benchMark))
+        // however either text was typed. Only a filed benchmark joins the
+        // list the placement writes from, so that a placement writes each
+        // benchmark once; filed or refused as a duplicate, the box is ready
+        // for the next one. A blank benchmark is refused by the store like a
+        // failed check, and the box keeps it.
+        if (!Store::FileBenchMark(grade, subject, domain, standard, benchMark)) {
             ShowMessage(this, kBenchMarkExists);
-        // Filed or already there, the text joins the list the placement
-        // writes from, and the box is ready for the next one.
+            BenchMark->clear();
+            return;
+        }
         BenchMarks->addItem(benchMark);
         BenchMark->clear();
     });
@@ -590,10 +604,12 @@ void TotalStandards::AddBenchMark()
 void TotalStandards::PlaceStandardIntoUnit()
 {
     if (MyDefs::ActiveUnitName.isEmpty()) {
-        const QString answer = AskText(this, kAskUnitName);
-        // No name, no placement: rows under an empty name belong to no unit.
-        // The question comes again at the next placement.
-        if (answer.isEmpty() || !AllFit(this, {{answer, QStringLiteral("اسم الوحدة")}}))
+        // The name is taken without blanks around it. No name, blanks only,
+        // or a name too long: no placement (rows under a blank name belong to
+        // no unit that the builder could choose). The question comes again
+        // next time.
+        const QString answer = AskText(this, kAskUnitName).trimmed();
+        if (TextRules::IsBlank(answer) || !AllFit(this, {{answer, QStringLiteral("اسم الوحدة")}}))
             return;
         MyDefs::ActiveUnitName = answer;
     }

@@ -42,6 +42,19 @@ bool Differs(const std::optional<QString>& value, const QString& remembered)
     return value && *value != remembered;
 }
 
+// A text and the full stop that closes its line. The starter texts, and many
+// a teacher's, end with a stop of their own (Arabic or Latin): no second one
+// is added after it.
+QString WithStop(const QString& text)
+{
+    int end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    if (end > 0 && (text.at(end - 1) == QLatin1Char('.') || text.at(end - 1) == QChar(0x06D4)))
+        return text;
+    return text + QLatin1Char('.');
+}
+
 QString& ExportPathOverride()
 {
     static QString path;
@@ -73,12 +86,12 @@ QString UnitReportText(const QVector<UnitStandRow>& rows, ReportForm form)
         }
         if (Differs(row.Standard, standard)) {
             standard = *row.Standard;
-            text += standard + QLatin1Char('.') + kCrLf;
+            text += WithStop(standard) + kCrLf;
             counter = 1;
         }
         if (counter)
             text += QString::number(*counter);
-        text += QLatin1Char('-') + row.BenchMark.value_or(QString()) + QLatin1Char('.');
+        text += QLatin1Char('-') + WithStop(row.BenchMark.value_or(QString()));
         if (form == ReportForm::Export)
             text += QLatin1Char('\t') + row.Scale.value_or(QString());
         text += kCrLf;

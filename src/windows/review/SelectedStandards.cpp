@@ -58,14 +58,23 @@ SelectedStandards::SelectedStandards(QWidget* parent)
     Standards = new QPlainTextEdit(this);
     Standards->setObjectName(QStringLiteral("Standards"));
     Standards->setGeometry(33, 93, 520, 406);
-    Standards->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A long unit scrolls; the lines wrap, so there is nothing to scroll
+    // sideways.
+    Standards->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Standards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Standards->setLayoutDirection(Qt::RightToLeft);
     Standards->setFont(ArabicFont(12));
     QTextOption option = Standards->document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(Qt::AlignRight);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     Standards->document()->setDefaultTextOption(option);
+
+    // Named for a screen reader by the captions painted beside them.
+    UnitName->setAccessibleName(QStringLiteral("اختر الوحدة"));
+    Standards->setAccessibleName(QStringLiteral("معايير ومؤشرات قياس الوحدة المحددة"));
+
+    // Tab moves on to the buttons: the outline holds no tabs of its own.
+    Standards->setTabChangesFocus(true);
 
     Coverage = new BloomCoverageChart(this);
     Coverage->setGeometry(566, 160, 218, 345);

@@ -48,6 +48,10 @@ StandardScale::StandardScale(QWidget* parent)
     ScaleName = MakeBox(this, "ScaleName", QRect(70, 182, 438, 39));
     ScaleGrade = MakeBox(this, "ScaleGrade", QRect(70, 273, 438, 39));
     ScaleValue = MakeBox(this, "ScaleValue", QRect(70, 373, 438, 39));
+    // Named for a screen reader by the captions painted beside them.
+    ScaleName->setAccessibleName(QStringLiteral("اسم التدريج"));
+    ScaleGrade->setAccessibleName(QStringLiteral("قيمة المؤشر"));
+    ScaleValue->setAccessibleName(QStringLiteral("المعني"));
     setTabOrder(ScaleName, ScaleGrade);
     setTabOrder(ScaleGrade, ScaleValue);
     ScaleName->setFocus();
