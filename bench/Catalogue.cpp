@@ -43,12 +43,12 @@ private:
     unsigned long long state_ = 20261212;
 };
 
-// A text of 60 to 200 characters ending in its serial number, which keeps
-// every text of the catalogue distinct.
-QString Sentence(Sequence& random, const char* lead, qint64 serial)
+// A text of 60 to 200 characters (or of the length asked for) ending in its
+// serial number, which keeps every text of the catalogue distinct.
+QString Sentence(Sequence& random, const char* lead, qint64 serial, int wanted = 0)
 {
     const QString tail = QStringLiteral(" (%1)").arg(serial);
-    const int length = 60 + int(random.Next(141)) - int(tail.size());
+    const int length = (wanted > 0 ? wanted : 60 + int(random.Next(141))) - int(tail.size());
     QString text = QString::fromUtf8(lead);
     while (text.size() < length) {
         const QString word = QString::fromUtf8(kWords[random.Next(sizeof kWords / sizeof *kWords)]);
@@ -190,7 +190,37 @@ QString LargeUnitName()
     return QStringLiteral("وحدة التقويم الشاملة");
 }
 
-void Make(const QString& path, int rows)
+QString ScaleSubject()
+{
+    return QStringLiteral("المقرر الموسع");
+}
+
+QString WideDomain()
+{
+    return QStringLiteral("مجال الألف معيار");
+}
+
+QString WiderDomain()
+{
+    return QStringLiteral("مجال الخمسة آلاف معيار");
+}
+
+QString LongDomain()
+{
+    return QStringLiteral("مجال المعايير الطويلة");
+}
+
+QString ManyIndicatorsUnit()
+{
+    return QStringLiteral("وحدة الألف مؤشر");
+}
+
+QString LargestUnitName()
+{
+    return QStringLiteral("وحدة الخمسة آلاف صف");
+}
+
+void Make(const QString& path, int rows, bool scale)
 {
     MyDefs::CreateCurriculumDatabase(path, true);
     Writer writer(path);
@@ -207,23 +237,26 @@ void Make(const QString& path, int rows)
     const qint64 sampleEvery = std::max<qint64>(1, standards / kPlaces / 4);
     qint64 serial = 0;
     int place = 0;
+    // Files a standard with its benchmarks, of the lengths asked for.
+    auto File = [&](const QString& grade, const QString& subject, const QString& domain, int benchMarks,
+                    int standardLength = 0, int benchMarkLength = 0) {
+        const char* verb = kVerbs[random.Next(sizeof kVerbs / sizeof *kVerbs)];
+        const QString text = Sentence(random, (std::string("أن ") + verb).c_str(), ++serial, standardLength);
+        Filed filed{writer.AddStandardRow(grade, subject, domain, text, nullptr), {}};
+        for (int b = 0; b < benchMarks; ++b) {
+            const QString benchMark = Sentence(random, "", ++serial, benchMarkLength);
+            writer.AddStandardRow(grade, subject, domain, text, &benchMark);
+            filed.benchMarks << benchMark;
+        }
+        return filed;
+    };
     for (int g = 0; g < kGradeLevels; ++g)
         for (int s = 0; s < kSubjects; ++s)
             for (int d = 0; d < kDomains; ++d, ++place) {
                 const QString grade = GradeLevelName(g), subject = SubjectName(s), domain = DomainName(d);
-                const bool listed = g == kListedGradeLevel && s == kListedSubject && d == kListedDomain;
-                const qint64 here =
-                    listed ? kListedStandards : standards / kPlaces + (place < standards % kPlaces ? 1 : 0);
+                const qint64 here = standards / kPlaces + (place < standards % kPlaces ? 1 : 0);
                 auto file = [&](int benchMarks) {
-                    const char* verb = kVerbs[random.Next(sizeof kVerbs / sizeof *kVerbs)];
-                    const QString text = Sentence(random, (std::string("أن ") + verb).c_str(), ++serial);
-                    Filed filed{writer.AddStandardRow(grade, subject, domain, text, nullptr), {}};
-                    for (int b = 0; b < benchMarks; ++b) {
-                        const QString benchMark = Sentence(random, "", ++serial);
-                        writer.AddStandardRow(grade, subject, domain, text, &benchMark);
-                        filed.benchMarks << benchMark;
-                    }
-                    return filed;
+                    return File(grade, subject, domain, benchMarks);
                 };
                 for (qint64 k = 0; k < here; ++k) {
                     Filed filed = file(4);
@@ -242,8 +275,24 @@ void Make(const QString& path, int rows)
                                  QString::number(grades - k));
     }
 
+    // The scale cases, under a subject of their own.
+    std::vector<Filed> wider;
+    Filed many{0, {}};
+    if (scale) {
+        const QString grade = GradeLevelName(kGradeLevels - 1);
+        many = File(grade, ScaleSubject(), WideDomain(), kManyBenchMarks);
+        for (int k = 1; k < kWideDomainStandards; ++k)
+            File(grade, ScaleSubject(), WideDomain(), 4);
+        for (int k = 0; k < kWiderDomainStandards; ++k)
+            wider.push_back(File(grade, ScaleSubject(), WiderDomain(), 4));
+        File(grade, ScaleSubject(), LongDomain(), kLongBenchMarks, kLongStandardLength, kLongBenchMarkLength);
+        for (int k = 1; k < kLongStandards; ++k)
+            File(grade, ScaleSubject(), LongDomain(), 4, kLongStandardLength);
+    }
+
     // Each unit takes 10 standards with their 4 benchmarks; every row gets a scale.
-    for (int u = 0; u < kUnits; ++u)
+    const int units = scale ? kScaleUnits : kUnits;
+    for (int u = 0; u < units; ++u)
         for (int k = 0; k < 10; ++k) {
             const Filed& filed = sample[random.Next(unsigned(sample.size()))];
             for (const QString& benchMark : filed.benchMarks)
@@ -252,6 +301,19 @@ void Make(const QString& path, int rows)
     for (int k = 0; k < 10 && k < int(large.size()); ++k)
         for (const QString& benchMark : large[k].benchMarks)
             writer.AddUnitRow(LargeUnitName(), large[k].id, benchMark, ScaleName(int(random.Next(kScales))));
+    if (scale) {
+        for (const QString& benchMark : many.benchMarks)
+            writer.AddUnitRow(ManyIndicatorsUnit(), many.id, benchMark, ScaleName(int(random.Next(kScales))));
+        // Standards from every place of the catalogue, then from the wide domain.
+        int written = 0;
+        for (size_t k = 0; written < kLargeUnitRows; ++k) {
+            const Filed& filed = k < sample.size() ? sample[k] : wider[k - sample.size()];
+            for (const QString& benchMark : filed.benchMarks) {
+                writer.AddUnitRow(LargestUnitName(), filed.id, benchMark, ScaleName(int(random.Next(kScales))));
+                ++written;
+            }
+        }
+    }
 
     writer.Finish();
     // The program's first look makes the matching keys and the search index

@@ -1,7 +1,30 @@
 -- The part of Data.mdb's schema that is derived from the stored rows: the
--- table of catalogue places with the triggers that keep it, and the saved
--- queries. A database of an earlier layout is given this part anew when it is
--- opened (its saved queries and places are rebuilt, no stored row changes).
+-- indexes, the tables of catalogue places and of each place's standards with
+-- the triggers that keep them, and the saved queries. A database of an
+-- earlier layout is given this part anew when it is opened (its indexes,
+-- saved queries and derived tables are rebuilt, no stored row changes).
+--
+-- Long texts (standards, benchmarks, indicators) are indexed by their key,
+-- TextKey(x), a whole number taken from the text's length and four of its
+-- characters; the store expands TextKey(x) to that expression of the
+-- engine's own functions (MyDefs.cpp), so that every program that opens the
+-- file keeps the indexes. A look-up by text asks for the key and the text:
+-- the index finds the few rows of that key and the text decides, so an index
+-- entry holds a number where it held a sentence. The text is compared as
+-- +X: a plain X = value would let the engine put the value into the key's
+-- expression, which then no longer names the column, and the index would go
+-- unused.
+
+-- Browsing the catalogue: a place's rows, a standard's rows in its place.
+CREATE INDEX StandardsByPlace ON Standards (GradeLevel, Subject, Domain, TextKey(Standard));
+-- A standard's identifier and the duplicate probe of standards.
+CREATE INDEX StandardsByText ON Standards (TextKey(Standard));
+-- The duplicate probe of benchmarks.
+CREATE INDEX StandardsByBenchMark ON Standards (TextKey(BenchMarks));
+-- The index of a unit's rows with their whole texts is gone: a unit's rows
+-- are reached by unit and standard (UnitStandardsByPlacement below), and an
+-- indicator by its row.
+DROP INDEX IF EXISTS UnitStandardsByKey;
 
 -- Every place of the catalogue (grade level, subject, domain) that has at
 -- least one standard, kept by the triggers below, so that the lists of a
@@ -18,6 +41,49 @@ CREATE INDEX PlacesByName ON Places (GradeLevel, Subject, Domain);
 -- report finds where each standard was placed first with one step, and the
 -- builder lists a standard's indicators without sorting them.
 CREATE INDEX UnitStandardsByPlacement ON UnitStandards (UnitName, Standard);
+
+-- Each distinct standard of each place, once, kept by the triggers below, so
+-- that listing a place's standards reads one row per standard instead of
+-- every benchmark row filed under it.
+CREATE TABLE PlaceStandards (
+  GradeLevel TEXT,
+  Subject TEXT,
+  Domain TEXT,
+  Standard TEXT
+);
+CREATE INDEX PlaceStandardsByPlace ON PlaceStandards (GradeLevel, Subject, Domain, TextKey(Standard));
+
+CREATE TRIGGER StandardOfNewRow AFTER INSERT ON Standards
+WHEN NOT EXISTS (SELECT 1 FROM PlaceStandards WHERE GradeLevel IS new.GradeLevel AND Subject IS new.Subject
+                 AND Domain IS new.Domain AND TextKey(Standard) IS TextKey(new.Standard)
+                 AND +Standard IS new.Standard)
+BEGIN
+  INSERT INTO PlaceStandards (GradeLevel, Subject, Domain, Standard)
+    VALUES (new.GradeLevel, new.Subject, new.Domain, new.Standard);
+END;
+
+CREATE TRIGGER StandardOfRemovedRow AFTER DELETE ON Standards
+WHEN NOT EXISTS (SELECT 1 FROM Standards WHERE GradeLevel IS old.GradeLevel AND Subject IS old.Subject
+                 AND Domain IS old.Domain AND TextKey(Standard) IS TextKey(old.Standard)
+                 AND +Standard IS old.Standard)
+BEGIN
+  DELETE FROM PlaceStandards WHERE GradeLevel IS old.GradeLevel AND Subject IS old.Subject
+    AND Domain IS old.Domain AND TextKey(Standard) IS TextKey(old.Standard) AND +Standard IS old.Standard;
+END;
+
+CREATE TRIGGER StandardOfChangedRow AFTER UPDATE OF GradeLevel, Subject, Domain, Standard ON Standards
+BEGIN
+  DELETE FROM PlaceStandards WHERE GradeLevel IS old.GradeLevel AND Subject IS old.Subject
+    AND Domain IS old.Domain AND TextKey(Standard) IS TextKey(old.Standard) AND +Standard IS old.Standard
+    AND NOT EXISTS (SELECT 1 FROM Standards WHERE GradeLevel IS old.GradeLevel AND Subject IS old.Subject
+                    AND Domain IS old.Domain AND TextKey(Standard) IS TextKey(old.Standard)
+                    AND +Standard IS old.Standard);
+  INSERT INTO PlaceStandards (GradeLevel, Subject, Domain, Standard)
+    SELECT new.GradeLevel, new.Subject, new.Domain, new.Standard
+    WHERE NOT EXISTS (SELECT 1 FROM PlaceStandards WHERE GradeLevel IS new.GradeLevel AND Subject IS new.Subject
+                      AND Domain IS new.Domain AND TextKey(Standard) IS TextKey(new.Standard)
+                      AND +Standard IS new.Standard);
+END;
 
 CREATE TRIGGER PlaceOfNewStandard AFTER INSERT ON Standards
 WHEN NOT EXISTS (SELECT 1 FROM Places WHERE GradeLevel IS new.GradeLevel
@@ -48,6 +114,9 @@ END;
 -- a file of an earlier layout when it is brought up to this one.
 INSERT INTO Places (GradeLevel, Subject, Domain)
   SELECT GradeLevel, Subject, Domain FROM Standards GROUP BY GradeLevel, Subject, Domain;
+-- The same for each place's standards.
+INSERT INTO PlaceStandards (GradeLevel, Subject, Domain, Standard)
+  SELECT GradeLevel, Subject, Domain, Standard FROM Standards GROUP BY GradeLevel, Subject, Domain, Standard;
 
 -- What the program compares texts by (the duplicate rules, the catalogue
 -- search): each text of the catalogue in the matching form of the program's
@@ -117,9 +186,11 @@ CREATE VIEW SubjectGrouped AS
   SELECT GradeLevel, Subject FROM Places GROUP BY GradeLevel, Subject;
 CREATE VIEW DomainGrouped AS
   SELECT GradeLevel, Subject, Domain FROM Places GROUP BY GradeLevel, Subject, Domain;
+-- A place's standards in the order of their texts, as grouping the rows
+-- gives them.
 CREATE VIEW StandardGrouped AS
-  SELECT GradeLevel, Subject, Domain, Standard FROM Standards
-  GROUP BY GradeLevel, Subject, Domain, Standard;
+  SELECT GradeLevel, Subject, Domain, Standard FROM PlaceStandards
+  ORDER BY GradeLevel, Subject, Domain, Standard;
 CREATE VIEW UnitGrouped AS
   WITH RECURSIVE Step(UnitName) AS (
     SELECT MIN(UnitName) FROM UnitStandards

@@ -12,10 +12,8 @@ CREATE TABLE Standards (
   Standard TEXT,
   BenchMarks TEXT
 );
--- Browsing the catalogue: grade level, subject, domain, standard, benchmarks.
-CREATE INDEX StandardsByPlace ON Standards (GradeLevel, Subject, Domain, Standard);
--- A standard's identifier and the duplicate probes of standards and benchmarks.
-CREATE INDEX StandardsByText ON Standards (Standard, BenchMarks);
+-- The indexes of Standards and UnitStandards are part of the derived layout
+-- (data/layout.sql): they index the texts by their keys.
 
 CREATE TABLE UnitStandards (
   UnitName TEXT,
@@ -23,7 +21,6 @@ CREATE TABLE UnitStandards (
   BenchMark TEXT,
   Scale TEXT
 );
-CREATE INDEX UnitStandardsByKey ON UnitStandards (UnitName, Standard, BenchMark);
 
 CREATE TABLE ScaleGrades (
   ScaleName TEXT,

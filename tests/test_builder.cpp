@@ -633,9 +633,9 @@ TEST_F(BuilderTest, ControlsKindsPlacesAndKeyboardOrder)
         {"Command3", "QPushButton", QRect(329, 239, 30, 30), "..."},
         {"Bench", "QLineEdit", QRect(517, 238, 264, 30), ""},
         {"Command1", "QPushButton", QRect(329, 270, 453, 30), "اضف"},
-        {"ArabicName", "QListWidget", QRect(25, 285, 262, 224), ""},
-        {"Measures", "QListWidget", QRect(329, 301, 185, 246), ""},
-        {"BenchMark", "QListWidget", QRect(517, 301, 264, 246), ""},
+        {"ArabicName", "LineList", QRect(25, 285, 262, 224), ""},
+        {"Measures", "LineList", QRect(329, 301, 185, 246), ""},
+        {"BenchMark", "LineList", QRect(517, 301, 264, 246), ""},
         {"Command2", "QPushButton", QRect(28, 532, 260, 37), "خروج"},
         {"Command5", "QPushButton", QRect(329, 549, 453, 29), "حذف"},
     };

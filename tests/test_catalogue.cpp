@@ -2,6 +2,7 @@
 // standard into the unit; and the new-standard window.
 #include "windows/catalogue/StandardAdd.h"
 #include "windows/catalogue/TotalStandards.h"
+#include "kit/EntryLists.h"
 #include "kit/OpenWindows.h"
 #include "store/MyDefs.h"
 #include "store/Sql.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 
@@ -211,6 +213,63 @@ TEST_F(CatalogueTest, CascadeFillsEachListOnlyOnItsOwnEvent)
     EXPECT_TRUE(Entries(benchMarks).isEmpty());
     EXPECT_TRUE(benchMark->text().isEmpty());
     EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+// A domain of thousands of standards: the list measures the entries on
+// screen (and a page below), each exactly as an ordinary list would, and
+// scrolling measures what it brings on screen.
+TEST_F(CatalogueTest, LongListsMeasureOnlyTheEntriesOnScreen)
+{
+    QStringList texts;
+    {
+        Sql::Transaction transaction;
+        for (int i = 0; i < 3000; ++i) {
+            texts << QStringLiteral("أن يستنتج الطالب العلاقات بين الظواهر المختلفة من خلال أنشطة تعاونية %1")
+                         .arg(i)
+                         .repeated(1 + i % 3);
+            Sql::Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G3', 'Big', 'Wide', ?)",
+                      {texts.last()});
+        }
+        transaction.Commit();
+    }
+    texts.sort();
+    Open();
+    Narrow("G3", "Big", "Wide");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Entries(standards), texts);
+    auto* wrapped = dynamic_cast<WrappedList*>(standards);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_LT(wrapped->MeasuredCount(), 60);
+
+    // An ordinary list of the same entries, measured whole, places the first
+    // entries where the long list does.
+    QListWidget ordinary(standards->parentWidget());
+    ordinary.setGeometry(standards->geometry());
+    ordinary.setFont(standards->font());
+    ordinary.setWordWrap(true);
+    ordinary.setSpacing(standards->spacing());
+    ordinary.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    standards->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ordinary.addItems(texts.mid(0, 40));
+    ordinary.show();
+    QCoreApplication::processEvents();
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(standards->visualItemRect(standards->item(row)), ordinary.visualItemRect(ordinary.item(row))) << row;
+
+    // Far down, the entries brought on screen are measured and laid out.
+    const int before = wrapped->MeasuredCount();
+    standards->verticalScrollBar()->setValue(2000);
+    QCoreApplication::processEvents();
+    EXPECT_GT(wrapped->MeasuredCount(), before);
+    EXPECT_LT(wrapped->MeasuredCount(), before + 60);
+    const QRect first = standards->visualItemRect(standards->item(2000));
+    EXPECT_TRUE(standards->viewport()->rect().contains(first.topLeft())) << first.y();
+    const QRect next = standards->visualItemRect(standards->item(2001));
+    EXPECT_EQ(next.top(), first.bottom() + 1 + 2 * standards->spacing());
+
+    // Choosing an entry there lists its benchmarks as anywhere else.
+    Choose(standards, texts.at(2001));
+    EXPECT_EQ(SelectedText(standards), texts.at(2001));
 }
 
 TEST_F(CatalogueTest, EmptyCatalogueGivesEmptyLists)

@@ -194,6 +194,18 @@ TEST(HotSpots, PicturesAgreeWithTheHotSpots)
         const QImage hover = PaintPicture(layout, Look::Hover);
         const QImage pressed = PaintPicture(layout, Look::Pressed);
         ASSERT_EQ(normal.size(), QSize(800, 600)) << name;
+        // The windows keep each button's other looks as pictures of the
+        // button: the same pixels as in the whole pictures.
+        QImage backdrop(normal.size(), normal.format());
+        PaintBackdrop(backdrop, layout);
+        const QVector<QImage> hoverButtons = PaintButtonLooks(layout, backdrop, Look::Hover);
+        const QVector<QImage> pressedButtons = PaintButtonLooks(layout, backdrop, Look::Pressed);
+        ASSERT_EQ(hoverButtons.size(), layout.buttons.size());
+        for (int i = 0; i < layout.buttons.size(); ++i) {
+            const QRect r = TwipsToPixels(layout.buttons.at(i).twips);
+            EXPECT_EQ(hoverButtons.at(i), hover.copy(r)) << name << " " << i;
+            EXPECT_EQ(pressedButtons.at(i), pressed.copy(r)) << name << " " << i;
+        }
         QRegion buttons;
         for (const PaintedButton& button : layout.buttons) {
             const QRect r = TwipsToPixels(button.twips);

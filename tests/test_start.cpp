@@ -5,6 +5,7 @@
 // files, a full disk, a file left by a run killed in its last checkpoint,
 // where the work lives, the daily backup, and the real program ended by
 // signals.
+#include "store/Layout.h"
 #include "store/DatabaseFile.h"
 #include "store/Layout.h"
 #include "store/MyDefs.h"

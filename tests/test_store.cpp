@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -84,11 +85,14 @@ void ExpectViewsMatchStoredRows(const TestDatabase& db)
         {"SELECT * FROM SubjectGrouped", "SELECT GradeLevel, Subject FROM Standards GROUP BY 1, 2"},
         {"SELECT * FROM DomainGrouped", "SELECT GradeLevel, Subject, Domain FROM Standards GROUP BY 1, 2, 3"},
         {"SELECT * FROM UnitGrouped", "SELECT UnitName FROM UnitStandards GROUP BY UnitName"},
+        {"SELECT * FROM StandardGrouped", "SELECT GradeLevel, Subject, Domain, Standard FROM Standards GROUP BY 1, 2, 3, 4"},
     };
     for (const auto& p : pairs)
         EXPECT_EQ(db.Rows(p.view), db.Rows(p.grouping)) << p.view;
     EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM Places"),
               db.Rows("SELECT COUNT(*) FROM (SELECT 1 FROM Standards GROUP BY GradeLevel, Subject, Domain)"));
+    EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM PlaceStandards"),
+              db.Rows("SELECT COUNT(*) FROM (SELECT 1 FROM Standards GROUP BY GradeLevel, Subject, Domain, Standard)"));
 }
 
 }  // namespace
@@ -111,6 +115,9 @@ TEST(Store, DistinctListsFollowEveryChange)
         "UPDATE Standards SET Subject = 'N' WHERE Standard = 'e'",
         "UPDATE Standards SET GradeLevel = NULL, Domain = NULL WHERE Standard = 'b'",
         "UPDATE Standards SET GradeLevel = 'G1', Domain = 'D' WHERE Standard = 'b'",
+        // A standard's text changed on one of its rows, then on all of them.
+        "UPDATE Standards SET Standard = 'a2' WHERE ID = (SELECT MIN(ID) FROM Standards WHERE Standard = 'e')",
+        "UPDATE Standards SET Standard = NULL WHERE Standard = 'a2'",
         // A change to other fields leaves the places as they are.
         "UPDATE Standards SET Standard = 'z', BenchMarks = 'y'",
         "DELETE FROM UnitStandards WHERE UnitName IS NULL OR UnitName = ''",
@@ -134,6 +141,14 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
     db.Exec(R"(DROP TRIGGER PlaceOfNewStandard; DROP TRIGGER PlaceOfRemovedStandard;
         DROP TRIGGER PlaceOfMovedStandard; DROP VIEW GradeLevelGrouped; DROP VIEW SubjectGrouped;
         DROP VIEW UnitStand; DROP TABLE Places;
+        DROP TRIGGER StandardOfNewRow; DROP TRIGGER StandardOfRemovedRow; DROP TRIGGER StandardOfChangedRow;
+        DROP TABLE PlaceStandards; DROP VIEW StandardGrouped;
+        CREATE VIEW StandardGrouped AS SELECT GradeLevel, Subject, Domain, Standard FROM Standards
+          GROUP BY GradeLevel, Subject, Domain, Standard;
+        DROP INDEX StandardsByPlace; DROP INDEX StandardsByText; DROP INDEX StandardsByBenchMark;
+        CREATE INDEX StandardsByPlace ON Standards (GradeLevel, Subject, Domain, Standard);
+        CREATE INDEX StandardsByText ON Standards (Standard, BenchMarks);
+        CREATE INDEX UnitStandardsByKey ON UnitStandards (UnitName, Standard, BenchMark);
         CREATE VIEW GradeLevelGrouped AS SELECT GradeLevel FROM Standards GROUP BY GradeLevel;
         CREATE VIEW SubjectGrouped AS SELECT GradeLevel, Subject FROM Standards GROUP BY GradeLevel, Subject;
         CREATE VIEW UnitStand AS SELECT u.UnitName AS UnitName, s.Subject AS Subject, s.Domain AS Domain,
@@ -147,6 +162,11 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
     EXPECT_EQ(db.Rows("PRAGMA user_version"), QList<QStringList>({{"3"}}));
     EXPECT_EQ(db.Rows("SELECT name FROM sqlite_master WHERE name = 'UnitStandardsByPlacement'"),
               QList<QStringList>({{"UnitStandardsByPlacement"}}));
+    // The indexes of texts hold keys now, no index holds a whole text.
+    for (const char* index : {"StandardsByPlace", "StandardsByText", "StandardsByBenchMark"})
+        EXPECT_TRUE(db.Rows("SELECT sql FROM sqlite_master WHERE name = ?", {index}).value(0).value(0).contains("unicode("))
+            << index;
+    EXPECT_TRUE(db.Rows("SELECT name FROM sqlite_master WHERE name = 'UnitStandardsByKey'").isEmpty());
     EXPECT_EQ(db.Rows("SELECT * FROM Standards"), standards);
     EXPECT_EQ(db.Rows("SELECT * FROM UnitStandards"), units);
     ExpectViewsMatchStoredRows(db);
@@ -158,6 +178,76 @@ TEST(Store, OlderLayoutIsBroughtUpToDateOnOpen)
     // Opening again changes nothing more.
     MyDefs::OpenCurriculumDatabaseAt(db.Path());
     ExpectViewsMatchStoredRows(db);
+}
+
+// Look-ups by text go through indexes of the texts' keys: texts whose keys
+// agree (same length, same sampled characters) are still told apart, and
+// awkward texts are found like any other.
+TEST(Store, LookUpsByTextFindExactlyTheirText)
+{
+    TestDatabase db;
+    const QStringList texts = {
+        QString(""), QString("a"), QString("abcdefghij"), QString("Xbcdefghij"),  // the last two share a key
+        QString::fromUtf8("أَنْ يُقارِنَ بين الكسور"), QString("it's"), QString::fromUtf8("ab\0cd", 5),
+        QString(70000, QChar(0x0628)), QString(70000, QChar(0x0628)) + "x",
+    };
+    for (const QString& text : texts) {
+        Sql::Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard) VALUES ('G', 'S', 'D', ?)", {text});
+        Sql::Exec("INSERT INTO Standards (GradeLevel, Subject, Domain, Standard, BenchMarks) VALUES ('G', 'S', 'D', 'std', ?)",
+                  {text});
+    }
+    const auto filed = [](const char* name, const QVariantList& values) {
+        return Sql::HasRow(QString::fromUtf8(Store::StatementText(name)), values);
+    };
+    const auto benchMarksOf = [](const QString& standard) {
+        QStringList listed;
+        Sql::Rows rows = Store::BenchMarksOf("G", "S", "D", standard);
+        while (rows.next())
+            listed << Sql::Text(rows, "BenchMarks");
+        return listed;
+    };
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString& text = texts.at(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(MyDefs::StandardIdOf(text), 2 * i + 1);
+        EXPECT_TRUE(filed("StandardFiled", {text}));
+        EXPECT_FALSE(filed("StandardFiled", {text + "?"}));
+        EXPECT_TRUE(filed("BenchMarkFiled", {"std", text}));
+        EXPECT_FALSE(filed("BenchMarkFiled", {"std", text + "?"}));
+        EXPECT_FALSE(filed("BenchMarkFiled", {text, text}));
+        EXPECT_TRUE(benchMarksOf(text).isEmpty());
+    }
+    EXPECT_EQ(benchMarksOf("std"), texts);
+    EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM StandardGrouped WHERE GradeLevel = 'G'"),
+              QList<QStringList>({{QString::number(texts.size() + 1)}}));
+}
+
+// Every statement of the store reaches the rows of the catalogue and of the
+// units through an index: none reads one of those tables whole.
+TEST(Store, EveryLookUpUsesAnIndex)
+{
+    TestDatabase db;
+    for (const Store::Statement& statement : Store::Statements()) {
+        const QString text = QString::fromUtf8(statement.text);
+        // The small tables of Bloom's levels and verbs are read whole, in order.
+        if (!text.startsWith("SELECT") || text.contains("FROM Levels") || text.contains("FROM Verbs "))
+            continue;
+        // As many values as the statement takes: numbered (?4) or in order (?).
+        qsizetype values = text.count('?');
+        static const QRegularExpression numbered("\\?([0-9])");
+        if (text.contains(numbered)) {
+            values = 0;
+            for (auto it = numbered.globalMatch(text); it.hasNext();)
+                values = std::max<qsizetype>(values, it.next().captured(1).toInt());
+        }
+        const QStringList plan = Column(db.Rows("EXPLAIN QUERY PLAN " + text, QVariantList(values, "x")), 3);
+        // A stored table (under its name or a saved query's short name for
+        // it) read without an index; scans of saved queries' own results and
+        // of the stepping lists are the reading of rows already found.
+        static const QRegularExpression wholeTable("^SCAN (Standards|UnitStandards|PlaceStandards|Places|s|u|x)$");
+        for (const QString& step : plan)
+            EXPECT_FALSE(step.contains(wholeTable)) << statement.name << ": " << plan.join(" | ").toStdString();
+    }
 }
 
 TEST(Store, StandardIdentifiers)

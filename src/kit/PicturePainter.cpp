@@ -128,12 +128,35 @@ void PaintBackdrop(QImage& image, const PictureLayout& layout)
 
 QImage PaintPicture(const PictureLayout& layout, Look look)
 {
+    // The whole picture is the backdrop with the pictures of the buttons put
+    // over it, so that a button's picture and the whole picture agree to the
+    // pixel.
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     PaintBackdrop(image, layout);
+    const QVector<QImage> buttons = PaintButtonLooks(layout, image, look);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    for (const PaintedButton& button : layout.buttons)
-        PaintButton(p, button, look);
+    for (int i = 0; i < buttons.size(); ++i)
+        p.drawImage(TwipsToPixels(layout.buttons.at(i).twips).topLeft(), buttons.at(i));
     return image;
+}
+
+QVector<QImage> PaintButtonLooks(const PictureLayout& layout, const QImage& backdrop, Look look)
+{
+    QVector<QImage> looks;
+    for (const PaintedButton& button : layout.buttons) {
+        const QRect area = TwipsToPixels(button.twips);
+        QImage piece = backdrop.copy(area);
+        QPainter p(&piece);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.translate(-area.topLeft());
+        // A neighbour whose rectangle reaches into this one (by a pixel, as
+        // rounded twips may) is painted there too, in the window's order.
+        for (const PaintedButton& other : layout.buttons)
+            if (TwipsToPixels(other.twips).intersects(area))
+                PaintButton(p, other, look);
+        p.end();
+        looks.append(piece);
+    }
+    return looks;
 }

@@ -34,6 +34,12 @@ enum class Look { Normal, Hover, Pressed };
 // looks differ from each other only inside the button rectangles.
 QImage PaintPicture(const PictureLayout& layout, Look look);
 
+// Each button alone in one look: the picture of its rectangle, painted over
+// that rectangle of the backdrop (PaintBackdrop's picture, whose edges it
+// blends with). The same pixels as the button in PaintPicture's whole
+// picture of that look.
+QVector<QImage> PaintButtonLooks(const PictureLayout& layout, const QImage& backdrop, Look look);
+
 // Paints the background, title, wells and captions (no buttons), for windows
 // with ordinary push buttons.
 void PaintBackdrop(QImage& image, const PictureLayout& layout);

@@ -10,19 +10,38 @@
 
 namespace {
 
+// A window's picture with its buttons in the normal look, and the picture of
+// each button in the hover and the pressed look.
 struct Pictures {
-    QImage normal, hover, pressed;
+    QImage normal;
+    QVector<PictureClip::Piece> hover, pressed;
 };
 
+QVector<PictureClip::Piece> Pieces(const PictureLayout& layout, const QImage& backdrop, Look look)
+{
+    const QVector<QImage> looks = PaintButtonLooks(layout, backdrop, look);
+    QVector<PictureClip::Piece> pieces;
+    for (int i = 0; i < looks.size(); ++i)
+        pieces.append({TwipsToPixels(layout.buttons.at(i).twips), looks.at(i)});
+    return pieces;
+}
+
 // The pictures are painted once per window kind and kept, like pictures
-// stored with a window; only the pieces are cut on demand.
+// stored with a window: one of the whole window, and the buttons' other
+// looks button by button (the looks differ only there).
 const Pictures& PicturesFor(const QString& name, const PictureLayout& layout)
 {
     static QHash<QString, Pictures> cache;
     auto it = cache.find(name);
-    if (it == cache.end())
-        it = cache.insert(name, Pictures{PaintPicture(layout, Look::Normal), PaintPicture(layout, Look::Hover),
-                                         PaintPicture(layout, Look::Pressed)});
+    if (it == cache.end()) {
+        Pictures pictures;
+        pictures.normal = PaintPicture(layout, Look::Normal);
+        QImage backdrop(pictures.normal.size(), pictures.normal.format());
+        PaintBackdrop(backdrop, layout);
+        pictures.hover = Pieces(layout, backdrop, Look::Hover);
+        pictures.pressed = Pieces(layout, backdrop, Look::Pressed);
+        it = cache.insert(name, pictures);
+    }
     return *it;
 }
 
@@ -34,8 +53,8 @@ PictureWindow::PictureWindow(const char* objectName, const QString& caption, con
 {
     const Pictures& pictures = PicturesFor(QString::fromLatin1(objectName), layout);
     background_ = pictures.normal;
-    PClip1 = new PictureClip("PClip1", pictures.hover, this);
-    PClip2 = new PictureClip("PClip2", pictures.pressed, this);
+    PClip1 = new PictureClip("PClip1", pictures.normal, pictures.hover, this);
+    PClip2 = new PictureClip("PClip2", pictures.normal, pictures.pressed, this);
     setMouseTracking(true);
     for (int i = 0; i < layout.buttons.size(); ++i)
         Image1.append(new HotSpot(this, i, layout.buttons.at(i).twips, layout.buttons.at(i).label));

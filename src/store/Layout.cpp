@@ -4,6 +4,9 @@
 #include "store/StoreError.h"
 
 #include <QFile>
+#include <QRegularExpression>
+
+#include <deque>
 
 // The scripts are compiled into the store library. Registering them again is
 // harmless; it makes sure a program that links the store statically has them.
@@ -92,7 +95,45 @@ QString Script(const QString& name)
     QFile file(QStringLiteral(":/data/") + name);
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError(QStringLiteral("تعذر قراءة ملف داخلي: ") + name);
-    return QString::fromUtf8(file.readAll());
+    return WithTextKeys(QString::fromUtf8(file.readAll()));
+}
+
+QString TextKey(const QString& operand)
+{
+    // The text's length and four of its characters (the second and the
+    // fourth from the end, the middle one, the seventh), each cut to its low
+    // bits, side by side in one whole number below 2^63. A missing text has
+    // no key; the empty text's key is 0.
+    const QString& x = operand;
+    const auto character = [&x](const QString& at) {
+        return QStringLiteral("(ifnull(unicode(substr(%1, %2, 1)), 0) & 4095)").arg(x, at);
+    };
+    return QStringLiteral("(((length(%1) & 32767) << 48) | (%2 << 36) | (%3 << 24) | (%4 << 12) | %5)")
+        .arg(x, character(QStringLiteral("-2")), character(QStringLiteral("(length(%1) + 1) / 2").arg(x)),
+             character(QStringLiteral("-4")), character(QStringLiteral("7")));
+}
+
+QString WithTextKeys(const QString& script)
+{
+    static const QRegularExpression call(QStringLiteral("TextKey\\(([A-Za-z_.?0-9]+)\\)"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = call.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += script.mid(from, match.capturedStart() - from);
+        out += TextKey(match.captured(1));
+        from = match.capturedEnd();
+    }
+    return out + script.mid(from);
+}
+
+const char* WithTextKeys(const char* statement)
+{
+    // Written out once and kept for the rest of the run (the store's
+    // statements are a fixed few).
+    static std::deque<QByteArray> kept;
+    kept.push_back(WithTextKeys(QString::fromUtf8(statement)).toUtf8());
+    return kept.back().constData();
 }
 
 }  // namespace Layout

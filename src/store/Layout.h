@@ -40,7 +40,17 @@ struct Facts {
 const Facts& FromScripts();
 
 // The text of one of the data scripts compiled into the program
-// ("schema.sql", "layout.sql", "seed.sql").
+// ("schema.sql", "layout.sql", "seed.sql"), with its text keys written out.
 QString Script(const QString& name);
+
+// Long texts (standards, benchmarks, indicators) are indexed by a key of the
+// text, not by the text itself (see data/layout.sql). TextKey gives the key
+// as an expression of the engine's own functions of an operand: a column, a
+// trigger's new.X or old.X, or a parameter such as ?1; the scripts and the
+// store's statements write TextKey(x), which WithTextKeys writes out.
+QString TextKey(const QString& operand);
+QString WithTextKeys(const QString& script);
+// The same for a statement of the store, kept for the run.
+const char* WithTextKeys(const char* statement);
 
 }  // namespace Layout

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace Sql {
 class Connection;
@@ -60,6 +61,7 @@ void ExecScript(const QString& script);
 // The identifier of the standard with this text: the lowest ID of the rows
 // that carry it, or 0 when no row does.
 qint64 StandardIdOf(const QString& text);
+
 // The text of the standard with this identifier, or the empty text.
 QString StandardNameOf(qint64 id);
 

@@ -1,5 +1,6 @@
 #include "store/Store.h"
 
+#include "store/Layout.h"
 #include "store/CatalogueMatching.h"
 
 #include "store/MyDefs.h"
@@ -20,20 +21,28 @@ const Statement kSubjects{"SubjectGrouped", "SELECT * FROM SubjectGrouped WHERE 
 const Statement kDomains{"DomainGrouped", "SELECT * FROM DomainGrouped WHERE GradeLevel = ? AND Subject = ?"};
 const Statement kStandards{"StandardGrouped",
                            "SELECT * FROM StandardGrouped WHERE GradeLevel = ? AND Subject = ? AND Domain = ?"};
-const Statement kBenchMarks{"BenchMarksOf",
-                            "SELECT * FROM Standards WHERE GradeLevel = ? AND Subject = ? AND Domain = ? "
-                            "AND Standard = ? AND BenchMarks IS NOT NULL ORDER BY rowid"};
-// The duplicate probes are answered from the index of standard and
-// benchmark texts alone, without reading the rows.
-const Statement kBenchMarkFiled{"BenchMarkFiled",
-                                "SELECT 1 FROM Standards WHERE Standard = ? AND BenchMarks = ? LIMIT 1"};
+// Look-ups by a long text ask for the text's key, which the index holds, and
+// compare the text itself (written +X, so that the engine does not put the
+// value into the key's expression and lose the index; see data/layout.sql).
+const Statement kBenchMarks{
+    "BenchMarksOf", Layout::WithTextKeys("SELECT * FROM Standards WHERE GradeLevel = ?1 AND Subject = ?2 AND Domain = ?3 "
+                                         "AND TextKey(Standard) = TextKey(?4) AND +Standard = ?4 "
+                                         "AND BenchMarks IS NOT NULL ORDER BY rowid")};
+const Statement kBenchMarkFiled{
+    "BenchMarkFiled", Layout::WithTextKeys("SELECT * FROM Standards WHERE TextKey(BenchMarks) = TextKey(?2) "
+                                           "AND +BenchMarks = ?2 AND +Standard = ?1 LIMIT 1")};
 const Statement kFileBenchMark{"FileBenchMark",
                                "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain, BenchMarks) "
                                "VALUES (?, ?, ?, ?, ?)"};
-const Statement kStandardFiled{"StandardFiled", "SELECT 1 FROM Standards WHERE Standard = ? LIMIT 1"};
+const Statement kStandardFiled{
+    "StandardFiled", Layout::WithTextKeys("SELECT * FROM Standards WHERE TextKey(Standard) = TextKey(?1) AND +Standard = ?1 LIMIT 1")};
 const Statement kFileStandard{"FileStandard",
                               "INSERT INTO Standards (GradeLevel, Standard, Subject, Domain) VALUES (?, ?, ?, ?)"};
-const Statement kStandardIdOf{"StandardIdOf", "SELECT MIN(ID) FROM Standards WHERE Standard = ?"};
+// The rows of one key come in the order of their identifiers: the first that
+// carries the text is the one.
+const Statement kStandardIdOf{
+    "StandardIdOf", Layout::WithTextKeys("SELECT ID FROM Standards WHERE TextKey(Standard) = TextKey(?1) "
+                                         "AND +Standard = ?1 ORDER BY ID LIMIT 1")};
 const Statement kStandardNameOf{"StandardNameOf", "SELECT Standard FROM Standards WHERE ID = ?"};
 const Statement kPlaceRow{"PlaceStandard", "INSERT INTO UnitStandards (UnitName, Standard, BenchMark) VALUES (?, ?, ?)"};
 const Statement kLevels{"Levels", "SELECT ArabicLevel FROM Levels ORDER BY rowid"};

@@ -4,6 +4,7 @@
 #include "windows/scales/StandardScale.h"
 #include "kit/Appearance.h"
 #include "kit/Checks.h"
+#include "kit/EntryLists.h"
 #include "kit/Guarded.h"
 #include "kit/Prompter.h"
 #include "kit/TextLimit.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QAbstractItemView>
 
 namespace {
@@ -80,7 +82,7 @@ QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QRect& rect)
 
 QListWidget* MakeList(QWidget* parent, const char* name, const QRect& rect)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new LineList(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setGeometry(rect);
     list->setFont(ControlFont());
@@ -91,12 +93,10 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& rect)
     return list;
 }
 
-// An entry with its text as tooltip.
+// An entry; the list shows its text whole as its tooltip.
 QListWidgetItem* Entry(const QString& text)
 {
-    auto* item = new QListWidgetItem(text);
-    item->setToolTip(text);
-    return item;
+    return new QListWidgetItem(text);
 }
 
 // Each listed indicator carries the identity of its own stored row and the
@@ -409,7 +409,6 @@ void Rubricon::updateIndicator(const QString& unit, qint64 standard, const QStri
     item->setData(kStoredText, text);
     ShowLevel(item, Bloom::Verbs());
     Measures->item(row)->setText(scale.trimmed());
-    Measures->item(row)->setToolTip(scale.trimmed());
 }
 
 // "اضف": stores a new indicator, or the edited one when an indicator is

@@ -4,6 +4,7 @@
 #include "windows/catalogue/StandardAdd.h"
 #include "kit/Appearance.h"
 #include "kit/Checks.h"
+#include "kit/EntryLists.h"
 #include "kit/Guarded.h"
 #include "kit/HotSpot.h"
 #include "kit/Prompter.h"
@@ -79,14 +80,14 @@ QComboBox* PickOnlyList(QWidget* parent, const char* name, const QRect& rect)
 // keyboard with nothing selected leaves no entry current, so the first arrow
 // key selects the first entry (not the second, as it would from the entry the
 // view makes current on its own).
-class ChoiceList : public QListWidget {
+class ChoiceList : public WrappedList {
 public:
-    using QListWidget::QListWidget;
+    using WrappedList::WrappedList;
 
 protected:
     void focusInEvent(QFocusEvent* event) override
     {
-        QListWidget::focusInEvent(event);
+        WrappedList::focusInEvent(event);
         if (selectedItems().isEmpty())
             selectionModel()->clearCurrentIndex();
     }
