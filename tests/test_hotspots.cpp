@@ -10,6 +10,7 @@
 #include "kit/PicturePainter.h"
 #include "kit/PictureWindow.h"
 #include "kit/OpenWindows.h"
+#include "support/Controls.h"
 #include "support/Fixtures.h"
 
 #include <QTest>
@@ -26,21 +27,6 @@ public:
 protected:
     void image1Click(int) override { ++clicks; }
 };
-
-// 'N' normal (empty slot), 'H' hover piece, 'P' pressed piece.
-char LookOf(PictureWindow* w, int i)
-{
-    const HotSpot* spot = w->Image1[i];
-    if (!spot->HasPicture())
-        return 'N';
-    const QImage piece = spot->Picture().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect r = spot->geometry();
-    if (piece == w->PClip1->Picture().copy(r).convertToFormat(QImage::Format_RGB32))
-        return 'H';
-    if (piece == w->PClip2->Picture().copy(r).convertToFormat(QImage::Format_RGB32))
-        return 'P';
-    return '?';
-}
 
 QString Looks(PictureWindow* w)
 {

@@ -9,6 +9,7 @@
 #include "kit/Prompter.h"
 #include "program/MainScreen.h"
 #include "store/MyDefs.h"
+#include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "windows/builder/ChoiceBox.h"
 #include "windows/builder/Rubricon.h"
@@ -103,21 +104,6 @@ protected:
 void DeleteClosed()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// 'N' normal, 'H' hover piece, 'P' pressed piece.
-char LookOf(PictureWindow* w, int i)
-{
-    const HotSpot* spot = w->Image1[i];
-    if (!spot->HasPicture())
-        return 'N';
-    const QImage piece = spot->Picture().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect r = spot->geometry();
-    if (piece == w->PClip2->Picture().copy(r).convertToFormat(QImage::Format_RGB32))
-        return 'P';
-    if (piece == w->PClip1->Picture().copy(r).convertToFormat(QImage::Format_RGB32))
-        return 'H';
-    return '?';
 }
 
 QString FocusName()

@@ -1,5 +1,9 @@
 #include "support/Controls.h"
 
+#include "kit/HotSpot.h"
+#include "kit/PictureClip.h"
+#include "kit/PictureWindow.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -117,4 +121,18 @@ void Settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
+}
+
+char LookOf(PictureWindow* window, int i)
+{
+    const HotSpot* spot = window->Image1[i];
+    if (!spot->HasPicture())
+        return 'N';
+    const QImage piece = spot->Picture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect r = spot->geometry();
+    if (piece == window->PClip1->Picture().copy(r).convertToFormat(QImage::Format_RGB32))
+        return 'H';
+    if (piece == window->PClip2->Picture().copy(r).convertToFormat(QImage::Format_RGB32))
+        return 'P';
+    return '?';
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class PictureWindow;
 class QComboBox;
 class QListWidget;
 class QWidget;
@@ -42,3 +43,7 @@ void Retype(QWidget* box, const QString& text);
 // Runs what the last actions left for the event loop: closed windows are
 // deleted, repaints and posted events handled.
 void Settle();
+
+// The look a picture window's hot-spot wears: 'N' normal (no piece of its
+// own), 'H' the hover piece, 'P' the pressed piece, '?' anything else.
+char LookOf(PictureWindow* window, int i);
